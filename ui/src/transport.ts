@@ -1,0 +1,246 @@
+// The only place that knows how commands and events travel between the views and the core.
+// In the app the desktop shell's script-message bridge carries them; in tests and UI development
+// the devhost bridge (devhost/bridge.mjs) does, over plain HTTP and server-sent events.
+
+export type Args = Record<string, unknown>;
+export type Unsubscribe = () => void;
+
+/** A command's error, carrying the human-readable text the core (or shell) answered. */
+export class CommandError extends Error {
+  constructor(message: string) {
+    super(message);
+    this.name = 'CommandError';
+  }
+}
+
+export interface LoginItem {
+  isEnabled(): Promise<boolean>;
+  enable(): Promise<void>;
+  disable(): Promise<void>;
+}
+
+export interface Transport {
+  /** Label of the window this document runs in. */
+  readonly label: string;
+  /** Runs a command with named arguments; rejects with a CommandError holding the error text. */
+  invoke<T = unknown>(cmd: string, args?: Args): Promise<T>;
+  /** The shell's login-item facility (not a dispatcher command). */
+  readonly loginItem: LoginItem;
+  /** Calls `handler` with the payload of every event of that name that reaches this window. */
+  listen<T = unknown>(event: string, handler: (payload: T) => void): Unsubscribe;
+  /** Calls `handler` with the absolute paths of files dropped on this window. */
+  onDrop(handler: (paths: string[]) => void): Unsubscribe;
+  /** Calls `handler` with true when this window gains the keyboard focus, false when it loses it. */
+  onFocusChange(handler: (focused: boolean) => void): Unsubscribe;
+  /** A URL an <img> can load for a local file in the data directory's clipboard-images folder. */
+  imageUrl(path: string): string;
+  /** Tells the shell the first render is done, so it can map the window. Only the first call counts. */
+  ready(): void;
+}
+
+export const EVENT_NAME = 'brumeta:event';
+export const DROP_EVENT_NAME = 'brumeta:drop';
+
+interface EventDetail {
+  event: string;
+  payload: unknown;
+}
+
+/** Reads the window label from a query string such as `?label=settings`; empty when absent. */
+export function labelFromSearch(search: string): string {
+  return new URLSearchParams(search).get('label') ?? '';
+}
+
+/** Percent-encodes each segment of an absolute path, keeping the slashes. */
+export function encodePath(path: string): string {
+  return path
+    .split('/')
+    .map((segment) => encodeURIComponent(segment))
+    .join('/');
+}
+
+function errorText(err: unknown): string {
+  if (err instanceof Error) return err.message;
+  if (typeof err === 'string') return err;
+  try {
+    return JSON.stringify(err);
+  } catch {
+    return String(err);
+  }
+}
+
+/** Fan-out of named events to their subscribers. */
+class EventHub {
+  private readonly handlers = new Map<string, Set<(payload: unknown) => void>>();
+
+  add(event: string, handler: (payload: unknown) => void): Unsubscribe {
+    let set = this.handlers.get(event);
+    if (!set) {
+      set = new Set();
+      this.handlers.set(event, set);
+    }
+    set.add(handler);
+    return () => {
+      set.delete(handler);
+    };
+  }
+
+  dispatch(event: string, payload: unknown): void {
+    const set = this.handlers.get(event);
+    if (!set) return;
+    for (const handler of [...set]) {
+      try {
+        handler(payload);
+      } catch (err) {
+        console.error(`[brumeta] gestore dell'evento ${event} fallito:`, err);
+      }
+    }
+  }
+}
+
+function listenDrops(win: Window, handler: (paths: string[]) => void): Unsubscribe {
+  const listener = (e: Event): void => {
+    const detail = (e as CustomEvent<{ paths?: unknown }>).detail;
+    const paths = Array.isArray(detail?.paths)
+      ? detail.paths.filter((p): p is string => typeof p === 'string')
+      : [];
+    if (paths.length > 0) handler(paths);
+  };
+  win.addEventListener(DROP_EVENT_NAME, listener);
+  return () => win.removeEventListener(DROP_EVENT_NAME, listener);
+}
+
+function listenFocus(win: Window, handler: (focused: boolean) => void): Unsubscribe {
+  const onFocus = (): void => handler(true);
+  const onBlur = (): void => handler(false);
+  win.addEventListener('focus', onFocus);
+  win.addEventListener('blur', onBlur);
+  return () => {
+    win.removeEventListener('focus', onFocus);
+    win.removeEventListener('blur', onBlur);
+  };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Native bridge of the desktop shell.
+
+interface NativeHandler {
+  postMessage(message: { cmd: string; args: Args }): Promise<unknown>;
+}
+
+interface WebkitWindow {
+  webkit?: { messageHandlers?: { brumeta?: NativeHandler } };
+}
+
+export function nativeHandler(win: Window): NativeHandler | undefined {
+  return (win as unknown as WebkitWindow).webkit?.messageHandlers?.brumeta;
+}
+
+export function createNativeTransport(win: Window, handler: NativeHandler): Transport {
+  const hub = new EventHub();
+  win.addEventListener(EVENT_NAME, (e: Event) => {
+    const detail = (e as CustomEvent<EventDetail>).detail;
+    if (detail && typeof detail.event === 'string') hub.dispatch(detail.event, detail.payload);
+  });
+
+  const call = async <T>(cmd: string, args: Args = {}): Promise<T> => {
+    let result: unknown;
+    try {
+      result = await handler.postMessage({ cmd, args });
+    } catch (err) {
+      throw new CommandError(errorText(err));
+    }
+    // A reply without a value arrives as undefined; commands answer null then.
+    return (result === undefined ? null : result) as T;
+  };
+
+  let readySent = false;
+  return {
+    label: labelFromSearch(win.location.search),
+    invoke: call,
+    loginItem: {
+      isEnabled: async () => (await call<unknown>('login_item.is_enabled')) === true,
+      enable: async () => {
+        await call('login_item.enable');
+      },
+      disable: async () => {
+        await call('login_item.disable');
+      },
+    },
+    listen: <T>(event: string, h: (payload: T) => void) => hub.add(event, h as (p: unknown) => void),
+    onDrop: (h) => listenDrops(win, h),
+    onFocusChange: (h) => listenFocus(win, h),
+    imageUrl: (path) => `brumeta-image://local${encodePath(path)}`,
+    ready: () => {
+      if (readySent) return;
+      readySent = true;
+      handler.postMessage({ cmd: 'shell.ready', args: {} }).catch(() => {});
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Devhost bridge: POST /invoke, server-sent events on /events, images on /image.
+
+interface InvokeReply {
+  ok?: unknown;
+  error?: string;
+}
+
+export function createDevhostTransport(win: Window, base = ''): Transport {
+  const hub = new EventHub();
+  const label = labelFromSearch(win.location.search);
+  const source = new EventSource(`${base}/events?label=${encodeURIComponent(label)}`);
+  source.onmessage = (e: MessageEvent<string>) => {
+    let detail: EventDetail;
+    try {
+      detail = JSON.parse(e.data) as EventDetail;
+    } catch {
+      return;
+    }
+    if (typeof detail.event === 'string') hub.dispatch(detail.event, detail.payload);
+  };
+
+  const call = async <T>(cmd: string, args: Args = {}): Promise<T> => {
+    let reply: InvokeReply;
+    try {
+      const res = await fetch(`${base}/invoke`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ cmd, args }),
+      });
+      reply = (await res.json()) as InvokeReply;
+    } catch (err) {
+      throw new CommandError(errorText(err));
+    }
+    if (typeof reply.error === 'string') throw new CommandError(reply.error);
+    return (reply.ok === undefined ? null : reply.ok) as T;
+  };
+
+  return {
+    label,
+    invoke: call,
+    loginItem: {
+      isEnabled: async () => (await call<unknown>('login_item.is_enabled')) === true,
+      enable: async () => {
+        await call('login_item.enable');
+      },
+      disable: async () => {
+        await call('login_item.disable');
+      },
+    },
+    listen: <T>(event: string, h: (payload: T) => void) => hub.add(event, h as (p: unknown) => void),
+    onDrop: (h) => listenDrops(win, h),
+    onFocusChange: (h) => listenFocus(win, h),
+    imageUrl: (path) => `${base}/image?path=${encodeURIComponent(path)}`,
+    ready: () => {
+      win.document.documentElement.dataset['ready'] = 'true';
+    },
+  };
+}
+
+/** Picks the native bridge when the shell provides it, the devhost bridge otherwise. */
+export function createTransport(win: Window = window): Transport {
+  const native = nativeHandler(win);
+  return native ? createNativeTransport(win, native) : createDevhostTransport(win);
+}

@@ -1,0 +1,51 @@
+// Records exchanged with the core, as the views read them.
+
+export interface ModuleInfo {
+  id: string;
+  enabled: boolean;
+}
+
+export interface PermissionStatus {
+  kind: string;
+  granted: boolean;
+}
+
+export interface HotkeySpec {
+  alt: boolean;
+  ctrl: boolean;
+  shift: boolean;
+  meta: boolean;
+  key: string;
+}
+
+export interface WmHotkey {
+  action: string;
+  hotkey: HotkeySpec;
+}
+
+export interface LayoutInfo {
+  id: number;
+  name: string;
+}
+
+export interface Snippet {
+  id: number;
+  trigger: string;
+  content: string;
+}
+
+export interface PomodoroStatus {
+  running: boolean;
+  kind: 'focus' | 'break' | null;
+  remaining_secs: number;
+}
+
+export interface PomodoroSettings {
+  focus_minutes: number;
+  break_minutes: number;
+}
+
+export interface PomodoroStats {
+  today: number;
+  week: number;
+}

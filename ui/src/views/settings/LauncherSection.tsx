@@ -1,0 +1,69 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { useTransport } from '../../context';
+import { logError } from '../../ignore';
+import type { HotkeySpec } from '../../types';
+import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { useAlive } from '../../widgets/usePoll';
+import { KEYS } from './names';
+import { Subsection } from './Subsection';
+import { useHotkey } from './useHotkey';
+
+/** Delay before reading back what the core actually bound after a change. */
+export const READ_BACK_DELAY_MS = 150;
+
+export function LauncherSection() {
+  const transport = useTransport();
+  const alive = useAlive();
+  const hotkey = useHotkey('launcher_get_hotkey', 'launcher_set_hotkey');
+  const [label, setLabel] = useState<string | null>(null);
+  const readBack = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  const loadLabel = (): void => {
+    transport.invoke<string>('launcher_get_hotkey_label').then((l) => {
+      if (alive.current) setLabel(l);
+    }, logError('launcher_get_hotkey_label'));
+  };
+
+  useEffect(() => {
+    loadLabel();
+    return () => clearTimeout(readBack.current);
+  }, []);
+
+  const change = async (next: HotkeySpec): Promise<void> => {
+    if (!(await hotkey.change(next)) || !alive.current) return;
+    clearTimeout(readBack.current);
+    readBack.current = setTimeout(() => {
+      loadLabel();
+      transport.invoke<HotkeySpec>('launcher_get_hotkey').then((s) => {
+        if (alive.current) hotkey.setSpec(s);
+      }, logError('launcher_get_hotkey'));
+    }, READ_BACK_DELAY_MS);
+  };
+
+  if (!hotkey.spec) return null;
+  return (
+    <div class="module-section">
+      <Subsection title="Hotkey di attivazione">
+        <p class="text-sm launcher-active">
+          {'Attiva: '}
+          <span class="font-medium">{label ? label : '—'}</span>{' '}
+          <span class="text-muted">(se Cmd+Space è occupato da Spotlight, viene usato Option+Space)</span>
+        </p>
+        <HotkeyEditor spec={hotkey.spec} keys={KEYS.launcher} onChange={(s) => void change(s)} />
+      </Subsection>
+      <Subsection title="Indice locale">
+        <div>
+          <button
+            type="button"
+            class="btn"
+            onClick={() => {
+              transport.invoke('launcher_reindex').catch(logError('launcher_reindex'));
+            }}
+          >
+            Reindicizza app e file
+          </button>
+        </div>
+      </Subsection>
+    </div>
+  );
+}

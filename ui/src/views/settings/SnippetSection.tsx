@@ -1,0 +1,115 @@
+import { useEffect, useState } from 'preact/hooks';
+import { useTransport } from '../../context';
+import { logError } from '../../ignore';
+import type { Snippet } from '../../types';
+import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { useAlive, usePoll } from '../../widgets/usePoll';
+import { KEYS } from './names';
+import { Subsection } from './Subsection';
+import { useHotkey } from './useHotkey';
+
+export const PAUSED_POLL_MS = 1500;
+
+export function SnippetSection() {
+  const transport = useTransport();
+  const alive = useAlive();
+  const hotkey = useHotkey('snippets_get_hotkey', 'snippets_set_hotkey');
+  const [snippets, setSnippets] = useState<Snippet[] | null>(null);
+  const [paused, setPaused] = useState<boolean | null>(null);
+  const [trigger, setTrigger] = useState('');
+  const [content, setContent] = useState('');
+
+  const loadList = (): void => {
+    transport.invoke<Snippet[]>('snippets_list').then((list) => {
+      if (alive.current) setSnippets(list);
+    }, logError('snippets_list'));
+  };
+
+  useEffect(loadList, []);
+
+  usePoll(() => {
+    transport.invoke<boolean>('snippets_is_paused').then((p) => {
+      if (alive.current) setPaused(p);
+    }, logError('snippets_is_paused'));
+  }, PAUSED_POLL_MS);
+
+  const add = async (): Promise<void> => {
+    if (trigger.trim() === '' || content.trim() === '') return;
+    try {
+      // Sent as typed: leading or trailing blanks can be part of a trigger or its text.
+      await transport.invoke('snippets_create', { input: { trigger, content } });
+      if (!alive.current) return;
+      setTrigger('');
+      setContent('');
+    } catch (err) {
+      logError('snippets_create')(err);
+    }
+    loadList();
+  };
+
+  const remove = async (id: number): Promise<void> => {
+    await transport.invoke('snippets_delete', { id }).catch(logError('snippets_delete'));
+    loadList();
+  };
+
+  return (
+    <div class="module-section">
+      <div class="snippet-form">
+        <input
+          class="field w-28"
+          placeholder=";trigger"
+          value={trigger}
+          onInput={(e) => setTrigger(e.currentTarget.value)}
+        />
+        <input
+          class="field grow"
+          placeholder="Testo espanso…"
+          value={content}
+          onInput={(e) => setContent(e.currentTarget.value)}
+        />
+        <button type="button" class="btn-accent" onClick={() => void add()}>
+          Aggiungi
+        </button>
+      </div>
+      {snippets && (
+        <div class="list">
+          {snippets.length === 0 ? (
+            <p class="text-sm text-muted">Nessuno snippet ancora.</p>
+          ) : (
+            snippets.map((s) => (
+              <div class="row text-sm" key={s.id} data-id={s.id}>
+                <span class="ellipsis">
+                  <span class="text-accent">{s.trigger}</span>
+                  <span class="text-muted"> → </span>
+                  <span>{s.content}</span>
+                </span>
+                <button type="button" class="btn btn-danger" onClick={() => void remove(s.id)}>
+                  Elimina
+                </button>
+              </div>
+            ))
+          )}
+        </div>
+      )}
+      {hotkey.spec && (
+        <Subsection title="Hotkey pausa/ripresa espansione">
+          {paused !== null && (
+            <p class="text-sm snippet-state">
+              {'Stato attuale: '}
+              {paused ? (
+                <span class="text-danger">in pausa</span>
+              ) : (
+                <span class="text-accent">attivo</span>
+              )}
+            </p>
+          )}
+          <HotkeyEditor
+            spec={hotkey.spec}
+            keys={KEYS.snippet_manager}
+            onChange={(s) => void hotkey.change(s)}
+          />
+        </Subsection>
+      )}
+    </div>
+  );
+}

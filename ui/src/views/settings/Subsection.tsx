@@ -1,0 +1,11 @@
+import type { ComponentChildren } from 'preact';
+
+/** One titled part of a module section. */
+export function Subsection({ title, children }: { title: string; children?: ComponentChildren }) {
+  return (
+    <section class="subsection">
+      <h3>{title}</h3>
+      {children}
+    </section>
+  );
+}

@@ -1,0 +1,117 @@
+import { useEffect, useState } from 'preact/hooks';
+import { useTransport } from '../../context';
+import { logError } from '../../ignore';
+import type { HotkeySpec, LayoutInfo, WmHotkey } from '../../types';
+import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { useAlive } from '../../widgets/usePoll';
+import { actionLabel, KEYS } from './names';
+import { Subsection } from './Subsection';
+
+export function WindowManagerSection() {
+  const transport = useTransport();
+  const alive = useAlive();
+  const [hotkeys, setHotkeys] = useState<WmHotkey[] | null>(null);
+  const [layouts, setLayouts] = useState<LayoutInfo[] | null>(null);
+  const [name, setName] = useState('');
+
+  const loadHotkeys = (): void => {
+    transport.invoke<WmHotkey[]>('wm_list_hotkeys').then((list) => {
+      if (alive.current) setHotkeys(list);
+    }, logError('wm_list_hotkeys'));
+  };
+  const loadLayouts = (): void => {
+    transport.invoke<LayoutInfo[]>('wm_list_layouts').then((list) => {
+      if (alive.current) setLayouts(list);
+    }, logError('wm_list_layouts'));
+  };
+
+  useEffect(() => {
+    loadHotkeys();
+    loadLayouts();
+  }, []);
+
+  const changeHotkey = (action: string, spec: HotkeySpec): void => {
+    setHotkeys((list) => list && list.map((h) => (h.action === action ? { action, hotkey: spec } : h)));
+    transport.invoke('wm_set_hotkey', { action, spec }).catch(logError('wm_set_hotkey'));
+  };
+
+  const save = async (): Promise<void> => {
+    const trimmed = name.trim();
+    if (trimmed === '') return;
+    try {
+      await transport.invoke('wm_save_layout', { name: trimmed });
+      if (alive.current) setName('');
+    } catch (err) {
+      logError('wm_save_layout')(err);
+    }
+    if (!alive.current) return;
+    loadHotkeys();
+    loadLayouts();
+  };
+
+  const remove = async (id: number): Promise<void> => {
+    await transport.invoke('wm_delete_layout', { id }).catch(logError('wm_delete_layout'));
+    if (alive.current) loadLayouts();
+  };
+
+  return (
+    <div class="module-section">
+      {hotkeys && (
+        <Subsection title="Scorciatoie">
+          <div class="list">
+            {hotkeys.map((h) => (
+              <div class="row hotkey-row text-sm" key={h.action} data-action={h.action}>
+                <span>{actionLabel(h.action)}</span>
+                <HotkeyEditor
+                  spec={h.hotkey}
+                  keys={KEYS.window_manager}
+                  onChange={(s) => changeHotkey(h.action, s)}
+                />
+              </div>
+            ))}
+          </div>
+        </Subsection>
+      )}
+      <Subsection title="Layout salvati">
+        <div class="layout-form">
+          <input
+            class="field grow"
+            placeholder="Nome layout…"
+            value={name}
+            onInput={(e) => setName(e.currentTarget.value)}
+          />
+          <button type="button" class="btn-accent" onClick={() => void save()}>
+            Salva attuale
+          </button>
+        </div>
+        {layouts && (
+          <div class="list">
+            {layouts.length === 0 ? (
+              <p class="text-sm text-muted">Nessun layout salvato.</p>
+            ) : (
+              layouts.map((l) => (
+                <div class="row text-sm" key={l.id} data-id={l.id}>
+                  <span class="ellipsis">{l.name}</span>
+                  <span class="row-actions">
+                    <button
+                      type="button"
+                      class="btn text-accent"
+                      onClick={() => {
+                        transport.invoke('wm_apply_layout', { id: l.id }).catch(logError('wm_apply_layout'));
+                      }}
+                    >
+                      Applica
+                    </button>
+                    <button type="button" class="btn btn-danger" onClick={() => void remove(l.id)}>
+                      Elimina
+                    </button>
+                  </span>
+                </div>
+              ))
+            )}
+          </div>
+        )}
+      </Subsection>
+    </div>
+  );
+}
