@@ -1,0 +1,227 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { SettingsView } from '../../src/views/settings/SettingsView';
+import { advance, byText, click, mountWith, settle, texts } from './dom';
+import { fail, FakeTransport, MODULE_IDS, modules } from './fakeTransport';
+
+const card = (root: ParentNode, id: string) => root.querySelector(`[data-module="${id}"]`) as HTMLElement;
+const nameButton = (root: ParentNode, id: string) => card(root, id).querySelector('button.module-name') as HTMLButtonElement;
+const moduleSwitch = (root: ParentNode, id: string) => card(root, id).querySelector('button.toggle-track') as HTMLElement;
+
+describe('settings view layout', () => {
+  it('shows the header, the nine modules in the order received and the three sections', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('shelf') });
+    const { root } = await mountWith(transport, <SettingsView />);
+
+    expect(texts(root, 'header h1, header p')).toEqual(['brumeta', 'Impostazioni']);
+    expect(texts(root, 'h2')).toEqual(['Moduli', 'Permessi macOS', 'Avvio']);
+    expect(texts(root, '.module-card .module-name')).toEqual([
+      'Window Manager',
+      'Launcher',
+      'Clipboard Manager',
+      'Snippet Manager',
+      'Shelf▸',
+      'Quick Task Capture',
+      'Pomodoro Timer',
+      'Emoji & Simboli',
+      'Dev Scratchpad',
+    ]);
+    expect([...root.querySelectorAll('.module-card')].map((c) => c.getAttribute('data-module'))).toEqual([...MODULE_IDS]);
+    expect(moduleSwitch(root, 'shelf').getAttribute('data-on')).toBe('true');
+    expect(moduleSwitch(root, 'launcher').getAttribute('aria-pressed')).toBe('false');
+  });
+
+  it('shows an unknown module by its id', async () => {
+    const transport = new FakeTransport({ list_modules: () => [{ id: 'nuovo', enabled: true }] });
+    const { root } = await mountWith(transport, <SettingsView />);
+    expect(texts(root, '.module-name')).toEqual(['nuovo▸']);
+  });
+
+  it('lists the permissions with their state and opens the pane of a missing one', async () => {
+    const transport = new FakeTransport({
+      get_permission_status: () => [
+        { kind: 'accessibility', granted: false },
+        { kind: 'screen_recording', granted: true },
+        { kind: 'camera', granted: false },
+      ],
+    });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const rows = [...root.querySelectorAll('[data-kind]')];
+    expect(rows.map((r) => r.textContent)).toEqual([
+      'AccessibilityNon concessoApri impostazioni',
+      'Registrazione schermoConcesso',
+      'cameraNon concessoApri impostazioni',
+    ]);
+    await click(byText(rows[0]!, 'button', 'Apri impostazioni'));
+    expect(transport.argsOf('open_permission_settings')).toEqual([{ kind: 'accessibility' }]);
+    // The list is read once, when the view is mounted.
+    expect(transport.count('get_permission_status')).toBe(1);
+  });
+});
+
+describe('module switches', () => {
+  it('sends the opposite state and changes only when the event arrives', async () => {
+    const transport = new FakeTransport();
+    const { root } = await mountWith(transport, <SettingsView />);
+
+    await click(moduleSwitch(root, 'launcher'));
+    expect(transport.argsOf('set_module_enabled')).toEqual([{ moduleId: 'launcher', enabled: true }]);
+    expect(moduleSwitch(root, 'launcher').getAttribute('data-on')).toBe('false');
+
+    transport.emit('modules://changed', modules('launcher'));
+    await settle();
+    expect(moduleSwitch(root, 'launcher').getAttribute('data-on')).toBe('true');
+    expect(nameButton(root, 'launcher').disabled).toBe(false);
+
+    await click(moduleSwitch(root, 'launcher'));
+    expect(transport.argsOf('set_module_enabled')[1]).toEqual({ moduleId: 'launcher', enabled: false });
+  });
+
+  it('stays as it was when the command fails', async () => {
+    const transport = new FakeTransport({ set_module_enabled: fail('database is locked') });
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { root } = await mountWith(transport, <SettingsView />);
+    await click(moduleSwitch(root, 'shelf'));
+    expect(transport.count('set_module_enabled')).toBe(1);
+    expect(moduleSwitch(root, 'shelf').getAttribute('data-on')).toBe('false');
+  });
+
+  it('does not let a late list answer overwrite a newer event', async () => {
+    let answer: (v: unknown) => void = () => {};
+    const transport = new FakeTransport({ list_modules: () => new Promise((r) => (answer = r)) });
+    const { root } = await mountWith(transport, <SettingsView />);
+    transport.emit('modules://changed', modules('shelf'));
+    answer(modules());
+    await settle();
+    expect(moduleSwitch(root, 'shelf').getAttribute('data-on')).toBe('true');
+  });
+
+  it('stops listening when the view goes away', async () => {
+    const transport = new FakeTransport();
+    const view = await mountWith(transport, <SettingsView />);
+    expect(transport.listenerCount('modules://changed')).toBe(1);
+    view.unmount();
+    expect(transport.listenerCount('modules://changed')).toBe(0);
+  });
+});
+
+describe('expanding modules', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('lets a disabled module be neither clicked nor marked with an arrow', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('launcher') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const shelf = nameButton(root, 'shelf');
+    expect(shelf.disabled).toBe(true);
+    expect(shelf.querySelector('.module-arrow')).toBeNull();
+    await click(shelf);
+    expect(card(root, 'shelf').querySelector('.module-body')).toBeNull();
+    expect(transport.count('shelf_get_hotkey')).toBe(0);
+  });
+
+  it('opens one module at a time and closes the open one on a second click', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('launcher', 'shelf') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const body = (id: string) => card(root, id).querySelector('.module-body');
+
+    await click(nameButton(root, 'launcher'));
+    expect(body('launcher')).not.toBeNull();
+    expect(nameButton(root, 'launcher').textContent).toBe('Launcher▾');
+
+    await click(nameButton(root, 'shelf'));
+    expect(body('launcher')).toBeNull();
+    expect(body('shelf')?.textContent).toContain('Hotkey di apertura');
+    expect(nameButton(root, 'launcher').textContent).toBe('Launcher▸');
+
+    await click(nameButton(root, 'shelf'));
+    expect(body('shelf')).toBeNull();
+  });
+
+  it('hides the section of a module switched off and brings it back when switched on', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('shelf', 'launcher') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    await click(nameButton(root, 'shelf'));
+    expect(transport.count('shelf_get_hotkey')).toBe(1);
+
+    transport.emit('modules://changed', modules('launcher'));
+    await settle();
+    expect(card(root, 'shelf').querySelector('.module-body')).toBeNull();
+
+    transport.emit('modules://changed', modules('launcher', 'shelf'));
+    await settle();
+    expect(card(root, 'shelf').querySelector('.module-body')).not.toBeNull();
+    // Each showing loads the section again.
+    expect(transport.count('shelf_get_hotkey')).toBe(2);
+
+    // Not when another module was opened meanwhile.
+    transport.emit('modules://changed', modules('launcher'));
+    await settle();
+    await click(nameButton(root, 'launcher'));
+    transport.emit('modules://changed', modules('launcher', 'shelf'));
+    await settle();
+    expect(card(root, 'shelf').querySelector('.module-body')).toBeNull();
+    expect(card(root, 'launcher').querySelector('.module-body')).not.toBeNull();
+  });
+
+  it('stops the pomodoro reload when the launcher is opened', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('launcher', 'pomodoro_timer') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    await click(nameButton(root, 'pomodoro_timer'));
+    await advance(4000);
+    expect(transport.count('pomodoro_status')).toBe(3);
+
+    await click(nameButton(root, 'launcher'));
+    await advance(10000);
+    expect(transport.count('pomodoro_status')).toBe(3);
+  });
+
+  it('stops the snippet paused-state reload when the module is switched off', async () => {
+    const transport = new FakeTransport({ list_modules: () => modules('snippet_manager') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    await click(nameButton(root, 'snippet_manager'));
+    await advance(3000);
+    expect(transport.count('snippets_is_paused')).toBe(3);
+
+    transport.emit('modules://changed', modules());
+    await settle();
+    await advance(6000);
+    expect(transport.count('snippets_is_paused')).toBe(3);
+  });
+});
+
+describe('start at login', () => {
+  it.each([
+    [false, 'login_item.enable', 'true'],
+    [true, 'login_item.disable', 'false'],
+  ])('from %s calls %s and shows the state read again', async (initial, op, after) => {
+    let state = initial;
+    const transport = new FakeTransport({
+      'login_item.is_enabled': () => state,
+      'login_item.enable': () => ((state = true), null),
+      'login_item.disable': () => ((state = false), null),
+    });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const section = root.querySelector('[aria-label="Avvio"]')!;
+    expect(section.textContent).toContain('Avvia brumeta automaticamente al login');
+    const toggle = section.querySelector('.toggle-track')!;
+    expect(toggle.getAttribute('data-on')).toBe(String(initial));
+
+    await click(toggle);
+    expect(transport.cmds().filter((c) => c.startsWith('login_item.'))).toEqual([
+      'login_item.is_enabled',
+      op,
+      'login_item.is_enabled',
+    ]);
+    expect(toggle.getAttribute('data-on')).toBe(after);
+  });
+
+  it('shows the real state when enabling fails', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const transport = new FakeTransport({ 'login_item.enable': fail('cartella autostart non scrivibile') });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const toggle = root.querySelector('[aria-label="Avvio"] .toggle-track')!;
+    await click(toggle);
+    expect(transport.count('login_item.is_enabled')).toBe(2);
+    expect(toggle.getAttribute('data-on')).toBe('false');
+  });
+});

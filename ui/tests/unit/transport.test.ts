@@ -1,0 +1,124 @@
+import { describe, expect, it, vi } from 'vitest';
+import {
+  CommandError,
+  createNativeTransport,
+  createTransport,
+  encodePath,
+  labelFromSearch,
+} from '../../src/transport';
+
+function nativeWindow(search: string, postMessage: (m: { cmd: string; args: unknown }) => Promise<unknown>) {
+  const win = window;
+  win.history.replaceState(null, '', `/index.html${search}`);
+  (win as unknown as { webkit: unknown }).webkit = { messageHandlers: { brumeta: { postMessage } } };
+  return win;
+}
+
+describe('native transport', () => {
+  it('sends commands by name with named arguments and answers their result', async () => {
+    const post = vi.fn(async (m: { cmd: string; args: unknown }) =>
+      m.cmd === 'list_modules' ? [{ id: 'shelf', enabled: true }] : undefined,
+    );
+    const t = createNativeTransport(nativeWindow('?label=shelf', post), { postMessage: post });
+    expect(t.label).toBe('shelf');
+    await expect(t.invoke('list_modules')).resolves.toEqual([{ id: 'shelf', enabled: true }]);
+    // A reply without a value is the null of a command that returns nothing.
+    await expect(t.invoke('set_module_enabled', { moduleId: 'shelf', enabled: false })).resolves.toBeNull();
+    expect(post.mock.calls.map((c) => c[0])).toEqual([
+      { cmd: 'list_modules', args: {} },
+      { cmd: 'set_module_enabled', args: { moduleId: 'shelf', enabled: false } },
+    ]);
+  });
+
+  it('rejects with the error text of the core', async () => {
+    const post = vi.fn(async () => {
+      throw new Error('modulo sconosciuto: Shelf');
+    });
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const err = await t.invoke('set_module_enabled', { moduleId: 'Shelf', enabled: true }).catch((e: unknown) => e as Error);
+    expect(err).toBeInstanceOf(CommandError);
+    expect(err.message).toBe('modulo sconosciuto: Shelf');
+  });
+
+  it('maps the login item onto the shell operations', async () => {
+    const seen: string[] = [];
+    const post = vi.fn(async (m: { cmd: string }) => {
+      seen.push(m.cmd);
+      if (m.cmd === 'login_item.enable') throw new Error('permesso negato');
+      return m.cmd === 'login_item.is_enabled' ? true : null;
+    });
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    await expect(t.loginItem.isEnabled()).resolves.toBe(true);
+    await expect(t.loginItem.disable()).resolves.toBeUndefined();
+    await expect(t.loginItem.enable()).rejects.toThrow('permesso negato');
+    expect(seen).toEqual(['login_item.is_enabled', 'login_item.disable', 'login_item.enable']);
+  });
+
+  it('delivers shell events by name until unsubscribed', () => {
+    const post = vi.fn(async () => null);
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const got: unknown[] = [];
+    const stop = t.listen('modules://changed', (p) => got.push(p));
+    const fire = (event: string, payload: unknown) =>
+      window.dispatchEvent(new CustomEvent('brumeta:event', { detail: { event, payload } }));
+    fire('modules://changed', [1]);
+    fire('launcher://opened', null);
+    stop();
+    fire('modules://changed', [2]);
+    expect(got).toEqual([[1]]);
+  });
+
+  it('passes dropped file paths and ignores drops without any', () => {
+    const post = vi.fn(async () => null);
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const drops: string[][] = [];
+    const stop = t.onDrop((p) => drops.push(p));
+    window.dispatchEvent(new CustomEvent('brumeta:drop', { detail: { paths: ['/a b/c.txt', '/d'] } }));
+    window.dispatchEvent(new CustomEvent('brumeta:drop', { detail: { paths: [] } }));
+    stop();
+    window.dispatchEvent(new CustomEvent('brumeta:drop', { detail: { paths: ['/e'] } }));
+    expect(drops).toEqual([['/a b/c.txt', '/d']]);
+  });
+
+  it('tells the shell it is ready once', () => {
+    const post = vi.fn(async () => null);
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    t.ready();
+    t.ready();
+    expect(post.mock.calls).toEqual([[{ cmd: 'shell.ready', args: {} }]]);
+  });
+
+  it.each([
+    [
+      '/home/u/.config/com.mirapo.brumeta/clipboard-images/1a2b.png',
+      'brumeta-image://local/home/u/.config/com.mirapo.brumeta/clipboard-images/1a2b.png',
+    ],
+    ['/home/Ana Rossi/immagini/à #1?.png', 'brumeta-image://local/home/Ana%20Rossi/immagini/%C3%A0%20%231%3F.png'],
+  ])('turns %s into a loadable image URL', (path, url) => {
+    const post = vi.fn(async () => null);
+    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    expect(t.imageUrl(path)).toBe(url);
+  });
+
+  it('is chosen when the shell provides its handler', async () => {
+    const post = vi.fn(async () => 'ok');
+    const t = createTransport(nativeWindow('?label=emoji', post));
+    expect(t.label).toBe('emoji');
+    await t.invoke('emoji_hide');
+    expect(post).toHaveBeenCalledWith({ cmd: 'emoji_hide', args: {} });
+  });
+});
+
+describe('helpers', () => {
+  it.each([
+    ['?label=settings', 'settings'],
+    ['?x=1&label=quick_task', 'quick_task'],
+    ['', ''],
+  ])('reads the label from %j', (search, label) => {
+    expect(labelFromSearch(search)).toBe(label);
+  });
+
+  it('keeps slashes and encodes each segment', () => {
+    expect(encodePath('/a/b c/%/é')).toBe('/a/b%20c/%25/%C3%A9');
+  });
+});
