@@ -35,9 +35,9 @@ describe('native transport', () => {
       throw new Error('modulo sconosciuto: Shelf');
     });
     const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
-    const err = await t.invoke('set_module_enabled', { moduleId: 'Shelf', enabled: true }).catch((e: unknown) => e as Error);
+    const err: unknown = await t.invoke('set_module_enabled', { moduleId: 'Shelf', enabled: true }).catch((e) => e);
     expect(err).toBeInstanceOf(CommandError);
-    expect(err.message).toBe('modulo sconosciuto: Shelf');
+    expect((err as Error).message).toBe('modulo sconosciuto: Shelf');
   });
 
   it('maps the login item onto the shell operations', async () => {
