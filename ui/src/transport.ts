@@ -191,6 +191,10 @@ export function createDevhostTransport(win: Window, base = ''): Transport {
   const hub = new EventHub();
   const label = labelFromSearch(win.location.search);
   const source = new EventSource(`${base}/events?label=${encodeURIComponent(label)}`);
+  // Lets tests wait until events can reach the page before they cause any.
+  source.onopen = () => {
+    win.document.documentElement.dataset['events'] = 'open';
+  };
   source.onmessage = (e: MessageEvent<string>) => {
     let detail: EventDetail;
     try {

@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+
+// Chromium against the built UI and the real brumeta-devhost, one file at a time (2 cores).
+export default defineConfig({
+  test: {
+    environment: 'node',
+    include: ['tests/browser/**/*.test.ts'],
+    fileParallelism: false,
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+  },
+});
