@@ -57,7 +57,7 @@ export function startDevhost(executable, dataDir, { stderr = 'inherit' } = {}) {
     }, READY_TIMEOUT_MS);
     child.once('error', (err) => {
       clearTimeout(timer);
-      rejectReady(err);
+      rejectReady(new Error(`brumeta-devhost non avviabile (${executable}): ${err.message}`));
     });
     child.once('exit', (code, signal) => {
       clearTimeout(timer);
@@ -108,6 +108,8 @@ export function startDevhost(executable, dataDir, { stderr = 'inherit' } = {}) {
     async stop() {
       if (exited) return;
       const gone = new Promise((r) => child.once('exit', r));
+      // quit_app ends the process without answering; closing stdin alone does not stop it.
+      child.stdin.write(`${JSON.stringify({ id: nextId++, cmd: 'quit_app', args: {} })}\n`);
       child.stdin.end();
       const timer = setTimeout(() => child.kill('SIGTERM'), 2000);
       await gone;
