@@ -1,5 +1,6 @@
 import type { FunctionComponent } from 'preact';
 import { SettingsView } from './views/settings/SettingsView';
+import { PanelFrame } from './widgets/PanelFrame';
 
 interface Route {
   view: FunctionComponent;
@@ -7,18 +8,25 @@ interface Route {
   transparent: boolean;
 }
 
-/** Panels still to be built by their modules: an empty container holds their place. */
-function panelPlaceholder(label: string): FunctionComponent {
+/** Panels whose views come with their modules: an empty frame (or page) holds their place. */
+function framedPanel(label: string): FunctionComponent {
+  return () => (
+    <main class="panel-view" data-view={label}>
+      <PanelFrame />
+    </main>
+  );
+}
+function plainPanel(label: string): FunctionComponent {
   return () => <main class="panel-view" data-view={label} />;
 }
 
 const PANELS: Record<string, Route> = {
-  launcher: { view: panelPlaceholder('launcher'), transparent: true },
-  clipboard: { view: panelPlaceholder('clipboard'), transparent: true },
-  shelf: { view: panelPlaceholder('shelf'), transparent: true },
-  quick_task: { view: panelPlaceholder('quick_task'), transparent: true },
-  emoji: { view: panelPlaceholder('emoji'), transparent: true },
-  scratchpad: { view: panelPlaceholder('scratchpad'), transparent: false },
+  launcher: { view: framedPanel('launcher'), transparent: true },
+  clipboard: { view: framedPanel('clipboard'), transparent: true },
+  shelf: { view: framedPanel('shelf'), transparent: true },
+  quick_task: { view: framedPanel('quick_task'), transparent: true },
+  emoji: { view: framedPanel('emoji'), transparent: true },
+  scratchpad: { view: plainPanel('scratchpad'), transparent: false },
 };
 
 const SETTINGS: Route = { view: SettingsView, transparent: false };

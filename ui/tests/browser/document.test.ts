@@ -33,6 +33,17 @@ describe('document and theme', () => {
     await page.context().close();
   });
 
+  it('frames a transparent panel in one rounded, blurred surface', async () => {
+    const page = await session.open('clipboard');
+    const look = await page.evaluate(() => {
+      const frame = getComputedStyle(document.querySelector('.panel-frame')!);
+      const surface = getComputedStyle(document.querySelector('.panel-frame > .surface')!);
+      return [frame.padding, surface.borderRadius, surface.overflow, surface.backdropFilter, surface.borderTopWidth];
+    });
+    expect(look).toEqual(['16px', '16px', 'hidden', 'blur(20px) saturate(1.4)', '1px']);
+    await page.context().close();
+  });
+
   it('loads exactly one script and one style sheet', async () => {
     const page = await session.open('settings');
     const assets = await page.evaluate(() =>
