@@ -1,0 +1,160 @@
+// Tray icon through Ayatana AppIndicator (StatusNotifierItem with a D-Bus menu; without a
+// StatusNotifier host the library falls back to an XEmbed icon, which shows no label).
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+
+#include "platform/linux/app_icon.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/x11_keys.hpp"
+#include "platform/tray.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+struct Icon {
+    AppIndicator* indicator = nullptr;
+    GtkMenu* menu = nullptr;
+    std::function<void(const std::string&)> on_select;
+};
+
+// Main thread only.
+std::map<std::string, Icon>& icons() {
+    static auto& all = *new std::map<std::string, Icon>;
+    return all;
+}
+
+struct Choice {
+    std::string icon_id;
+    std::string item_id;
+};
+
+void on_activate(GtkMenuItem* /*item*/, gpointer data) {
+    const auto& choice = *static_cast<Choice*>(data);
+    auto it = icons().find(choice.icon_id);
+    if (it != icons().end() && it->second.on_select) {
+        // A copy: the handler may replace this very menu.
+        auto handler = it->second.on_select;
+        const std::string item_id = choice.item_id;
+        handler(item_id);
+    }
+}
+
+void free_choice(gpointer data, GClosure* /*closure*/) {
+    delete static_cast<Choice*>(data);
+}
+
+GdkModifierType gdk_modifiers(unsigned int x11_mask) {
+    unsigned int mask = x11_mask & ~static_cast<unsigned int>(GDK_MOD4_MASK);
+    if ((x11_mask & GDK_MOD4_MASK) != 0U) {
+        mask |= GDK_SUPER_MASK; // shown as "Super", which is what the key is called here
+    }
+    return static_cast<GdkModifierType>(mask);
+}
+
+GtkWidget* menu_item(const std::string& icon_id, const MenuItem& item) {
+    if (item.separator) {
+        return gtk_separator_menu_item_new();
+    }
+    std::optional<linux_desktop::Accelerator> accel;
+    std::string label = item.label;
+    if (item.accelerator && !item.accelerator->empty()) {
+        accel = linux_desktop::parse_accelerator(*item.accelerator);
+        if (!accel) {
+            label += "  (" + *item.accelerator + ")"; // a key GTK cannot name: show the text
+        }
+    }
+    GtkWidget* widget = gtk_menu_item_new_with_label(label.c_str());
+    if (accel) {
+        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(widget))),
+                                  static_cast<guint>(accel->keysym), gdk_modifiers(accel->modifiers));
+    }
+    gtk_widget_set_sensitive(widget, item.enabled ? TRUE : FALSE);
+    g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), new Choice{icon_id, item.id},
+                          free_choice, GConnectFlags{});
+    return widget;
+}
+
+GtkMenu* build_menu(const std::string& icon_id, const Menu& menu) {
+    GtkWidget* gtk_menu = gtk_menu_new();
+    for (const auto& item : menu) {
+        gtk_menu_shell_append(GTK_MENU_SHELL(gtk_menu), menu_item(icon_id, item));
+    }
+    gtk_widget_show_all(gtk_menu);
+    return GTK_MENU(gtk_menu);
+}
+
+gboolean destroy_widget(gpointer widget) {
+    gtk_widget_destroy(GTK_WIDGET(widget));
+    return G_SOURCE_REMOVE;
+}
+
+// Reserves room for the widest text of the same shape, so a countdown does not jitter.
+std::string label_guide(const std::string& title) {
+    std::string guide = title;
+    for (char& c : guide) {
+        if (c >= '0' && c <= '9') {
+            c = '0';
+        }
+    }
+    return guide;
+}
+
+} // namespace
+
+std::expected<void, std::string> tray::create(const std::string& id, const Menu& menu,
+                                              std::function<void(const std::string& item_id)> on_select) {
+    auto& all = icons();
+    if (auto it = all.find(id); it != all.end()) {
+        it->second.on_select = std::move(on_select);
+        return set_menu(id, menu);
+    }
+    const std::string& icon = linux_desktop::app_icon_path();
+    AppIndicator* indicator =
+        app_indicator_new(id.c_str(), icon.empty() ? "application-x-executable" : icon.c_str(),
+                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    if (indicator == nullptr) {
+        return std::unexpected("impossibile creare l'icona nell'area di notifica");
+    }
+    app_indicator_set_title(indicator, "brumeta");
+    // The indicator registers itself only once it has a menu.
+    GtkMenu* gtk_menu = build_menu(id, menu);
+    app_indicator_set_menu(indicator, gtk_menu);
+    app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+    all[id] = Icon{indicator, gtk_menu, std::move(on_select)};
+    return {};
+}
+
+bool tray::exists(const std::string& id) {
+    return linux_desktop::call_on_main<bool>([id]() -> std::optional<bool> { return icons().contains(id); })
+        .value_or(false);
+}
+
+std::expected<void, std::string> tray::set_menu(const std::string& id, const Menu& menu) {
+    auto it = icons().find(id);
+    if (it == icons().end()) {
+        return std::unexpected("icona non trovata: " + id);
+    }
+    GtkMenu* old = std::exchange(it->second.menu, build_menu(id, menu));
+    app_indicator_set_menu(it->second.indicator, it->second.menu);
+    // The indicator only drops its reference to the old menu; its toplevel keeps it alive until
+    // destroyed. Later, because one of its items may be the one being activated right now.
+    g_idle_add_full(G_PRIORITY_LOW, destroy_widget, old, nullptr);
+    return {};
+}
+
+void tray::set_title(const std::string& id, const std::optional<std::string>& title) {
+    linux_desktop::run_on_main([id, title] {
+        auto it = icons().find(id);
+        if (it == icons().end()) {
+            return;
+        }
+        const std::string text = title.value_or("");
+        app_indicator_set_label(it->second.indicator, text.c_str(), label_guide(text).c_str());
+    });
+}
+
+} // namespace brumeta::platform

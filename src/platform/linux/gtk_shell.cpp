@@ -1,0 +1,206 @@
+// The desktop shell on GTK 3 under X11: start-up, the event loop, and the window operations
+// of the shell seam, each carried to the main thread.
+#include <cstdio>
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+
+#include "platform/linux/display_scale.hpp"
+#include "platform/linux/gtk_windows.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/shell_state.hpp"
+#include "platform/linux/webkit_bridge.hpp"
+#include "platform/shell.hpp"
+
+namespace brumeta::platform {
+namespace linux_desktop {
+
+ShellState& shell_state() {
+    // Never destroyed: background threads may still ask for it while the process exits.
+    static ShellState& s = *new ShellState;
+    return s;
+}
+
+ShellWindow* find_window(const std::string& label) {
+    for (auto& w : shell_state().windows) {
+        if (w->spec.label == label) {
+            return w.get();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Global hotkeys, the key stream, the clipboard and window control all need X11; say so in
+// one line instead of letting GTK pick a Wayland backend or fail with its own message.
+bool x11_display_reachable() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0') {
+        std::fputs("[brumeta] brumeta richiede un display X11: DISPLAY non e' impostata "
+                   "(le sessioni solo Wayland e le console non sono supportate)\n",
+                   stderr);
+        return false;
+    }
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr) {
+        std::fprintf(stderr,
+                     "[brumeta] brumeta richiede un display X11: impossibile aprire il display \"%s\" "
+                     "(le sessioni solo Wayland e le console non sono supportate)\n",
+                     name);
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+void with_window(const std::string& label, void (*op)(ShellWindow&)) {
+    run_on_main([label, op] {
+        if (ShellWindow* w = find_window(label)) {
+            op(*w);
+        }
+    });
+}
+
+template <typename T>
+std::optional<T> query_window(const std::string& label, std::optional<T> (*op)(ShellWindow&)) {
+    return call_on_main<T>([label, op]() -> std::optional<T> {
+        ShellWindow* w = find_window(label);
+        return w != nullptr ? op(*w) : std::nullopt;
+    });
+}
+
+} // namespace
+} // namespace linux_desktop
+
+namespace shell {
+
+using namespace linux_desktop;
+
+int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
+    mark_main_thread();
+    if (!x11_display_reachable()) {
+        return 1;
+    }
+    g_set_prgname("brumeta");
+    gdk_set_allowed_backends("x11");
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        std::fputs("[brumeta] brumeta richiede un display X11: GTK non riesce ad aprirlo\n", stderr);
+        return 1;
+    }
+    auto& state = shell_state();
+    state.callbacks = std::move(callbacks);
+    for (const auto& spec : windows) {
+        auto w = std::make_unique<ShellWindow>();
+        w->spec = spec;
+        state.windows.push_back(std::move(w));
+    }
+    for (auto& w : state.windows) {
+        create_window(*w);
+    }
+    if (!state.windows.empty()) {
+        set_display_scale(scale_of(*state.windows.front()));
+    }
+    // Requests posted from threads that setup starts run once the loop does.
+    set_main_loop_alive(true);
+    if (state.callbacks.setup) {
+        auto ready = state.callbacks.setup();
+        if (!ready) {
+            set_main_loop_alive(false);
+            std::fprintf(stderr, "[brumeta] %s\n", ready.error().c_str());
+            return 1;
+        }
+    }
+    if (!state.exit_requested) {
+        gtk_main();
+    }
+    set_main_loop_alive(false);
+    for (auto& w : state.windows) {
+        gtk_widget_hide(GTK_WIDGET(w->window));
+    }
+    return state.exit_status;
+}
+
+bool exists(const std::string& label) {
+    return call_on_main<bool>([label]() -> std::optional<bool> { return find_window(label) != nullptr; })
+        .value_or(false);
+}
+
+std::optional<bool> is_visible(const std::string& label) {
+    return query_window<bool>(label, [](ShellWindow& w) -> std::optional<bool> { return w.wanted_visible; });
+}
+
+void show(const std::string& label) {
+    with_window(label, show_window);
+}
+void hide(const std::string& label) {
+    with_window(label, hide_window);
+}
+void focus(const std::string& label) {
+    with_window(label, focus_window);
+}
+void center(const std::string& label) {
+    with_window(label, center_window);
+}
+
+std::optional<Point> outer_position(const std::string& label) {
+    return query_window<Point>(label, [](ShellWindow& w) -> std::optional<Point> {
+        const Rect f = frame_of(w);
+        const double scale = scale_of(w);
+        return Point{f.x * scale, f.y * scale};
+    });
+}
+
+std::optional<Size> outer_size(const std::string& label) {
+    return query_window<Size>(label, [](ShellWindow& w) -> std::optional<Size> {
+        const Rect f = frame_of(w);
+        const double scale = scale_of(w);
+        return Size{f.width * scale, f.height * scale};
+    });
+}
+
+std::optional<double> scale_factor(const std::string& label) {
+    return query_window<double>(label,
+                                [](ShellWindow& w) -> std::optional<double> { return double(scale_of(w)); });
+}
+
+void emit(const std::string& event, const Json& payload, const std::optional<std::string>& target) {
+    run_on_main([script = event_script(event, payload), target] {
+        for (auto& w : shell_state().windows) {
+            if (!target || w->spec.label == *target) {
+                run_in_page(*w, script);
+            }
+        }
+    });
+}
+
+void post(std::function<void()> task) {
+    post_to_main(std::move(task));
+}
+
+void exit(int status) {
+    run_on_main([status] {
+        auto& state = shell_state();
+        if (state.exit_requested) {
+            return;
+        }
+        state.exit_requested = true;
+        state.exit_status = status;
+        if (gtk_main_level() > 0) {
+            gtk_main_quit();
+        }
+    });
+}
+
+void set_accessory_policy() {
+    // No task-bar or pager entry for any window; there is no application menu to hide on X11.
+    run_on_main([] {
+        for (auto& w : shell_state().windows) {
+            gtk_window_set_skip_taskbar_hint(w->window, TRUE);
+            gtk_window_set_skip_pager_hint(w->window, TRUE);
+        }
+    });
+}
+
+} // namespace shell
+} // namespace brumeta::platform

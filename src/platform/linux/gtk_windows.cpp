@@ -1,0 +1,269 @@
+// Window machinery. A shown window whose page has not rendered yet stays unmapped until the
+// page says it is ready (or a short fallback passes): mapping a view that is still loading
+// can stall the UI thread for half a second.
+#include "platform/linux/gtk_windows.hpp"
+
+#include <gdk/gdkx.h>
+
+#include "platform/linux/gtk_file_drop.hpp"
+#include "platform/linux/webkit_bridge.hpp"
+
+namespace brumeta::platform::linux_desktop {
+namespace {
+
+constexpr guint map_fallback_ms = 150;
+
+GdkRectangle main_workarea() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    GdkRectangle area{0, 0, 1280, 800};
+    if (monitor != nullptr) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return area;
+}
+
+// While a keyboard grab is active (our own hotkey press, a menu of another client), X sends
+// a focus-out although the focus stays where it was; only a real move of the focus counts.
+bool focus_still_inside(GtkWindow* window) {
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    if (gdk_window == nullptr) {
+        return false;
+    }
+    Display* display = GDK_WINDOW_XDISPLAY(gdk_window);
+    const ::Window ours = GDK_WINDOW_XID(gdk_window);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    while (focus != None && focus != PointerRoot) {
+        if (focus == ours) {
+            return true;
+        }
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return false;
+        }
+        focus = parent;
+    }
+    return false;
+}
+
+gboolean on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
+    auto& w = *static_cast<ShellWindow*>(data);
+    const auto& handler = shell_state().callbacks.on_window_event;
+    if (handler) {
+        handler(w.spec.label, shell::WindowEvent::close_requested);
+    }
+    // Windows live as long as the process: a close request that the core does not turn into
+    // a hide (the scratchpad's close button) hides the window all the same.
+    hide_window(w);
+    return TRUE;
+}
+
+gboolean on_focus_out(GtkWidget* /*widget*/, GdkEventFocus* /*event*/, gpointer data) {
+    auto& w = *static_cast<ShellWindow*>(data);
+    if (!w.wanted_visible || w.map_pending || focus_still_inside(w.window)) {
+        return FALSE;
+    }
+    const auto& handler = shell_state().callbacks.on_window_event;
+    if (handler && handler(w.spec.label, shell::WindowEvent::focus_lost) != shell::WindowEventAction::none) {
+        hide_window(w);
+    }
+    return FALSE;
+}
+
+guint32 server_time(GtkWindow* window) {
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    return gdk_window != nullptr ? gdk_x11_get_server_time(gdk_window) : GDK_CURRENT_TIME;
+}
+
+void give_focus(ShellWindow& w) {
+    w.focus_pending = false;
+    gtk_window_present_with_time(w.window, server_time(w.window));
+}
+
+void map_now(ShellWindow& w) {
+    if (w.map_fallback != 0) {
+        g_source_remove(w.map_fallback);
+        w.map_fallback = 0;
+    }
+    w.map_pending = false;
+    if (w.position) {
+        gtk_window_move(w.window, w.position->x, w.position->y);
+    }
+    // A fresh user time lets the window manager give the new window the focus, although
+    // the request came from a hotkey GTK never saw.
+    if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w.window))) {
+        gdk_x11_window_set_user_time(gdk_window, gdk_x11_get_server_time(gdk_window));
+    }
+    gtk_widget_show(GTK_WIDGET(w.window));
+    if (w.focus_pending) {
+        give_focus(w);
+    }
+}
+
+gboolean on_map_fallback(gpointer data) {
+    auto& w = *static_cast<ShellWindow*>(data);
+    w.map_fallback = 0;
+    if (w.map_pending) {
+        map_now(w);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+void create_window(ShellWindow& w) {
+    const auto& spec = w.spec;
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    w.window = GTK_WINDOW(widget);
+    gtk_window_set_title(w.window, spec.title.c_str());
+    // The role names the window for the window manager and for scripts (xprop WM_WINDOW_ROLE).
+    gtk_window_set_role(w.window, spec.label.c_str());
+    gtk_window_set_default_size(w.window, spec.width, spec.height);
+    gtk_window_set_resizable(w.window, spec.resizable ? TRUE : FALSE);
+    gtk_window_set_decorated(w.window, spec.decorations ? TRUE : FALSE);
+    gtk_window_set_keep_above(w.window, spec.always_on_top ? TRUE : FALSE);
+    gtk_window_set_skip_taskbar_hint(w.window, TRUE);
+    gtk_window_set_skip_pager_hint(w.window, TRUE);
+    if (spec.min_width > 0 || spec.min_height > 0) {
+        GdkGeometry hints{};
+        hints.min_width = spec.min_width;
+        hints.min_height = spec.min_height;
+        gtk_window_set_geometry_hints(w.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+
+    create_view(w);
+    GtkWidget* view = GTK_WIDGET(w.view);
+    if (!spec.resizable) {
+        // A fixed window takes the size its content asks for.
+        gtk_widget_set_size_request(view, spec.width, spec.height);
+    }
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+    // Without a compositor a transparent window shows black where the page is transparent.
+    if (spec.transparent && rgba != nullptr && gdk_screen_is_composited(screen)) {
+        gtk_widget_set_visual(widget, rgba);
+        gtk_widget_set_app_paintable(widget, TRUE);
+        const GdkRGBA clear{0, 0, 0, 0};
+        webkit_web_view_set_background_color(w.view, &clear);
+    }
+    gtk_container_add(GTK_CONTAINER(widget), view);
+    gtk_widget_show(view);
+    if (spec.label == "shelf") {
+        accept_file_drops(w);
+    }
+
+    g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), &w);
+    g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), &w);
+    gtk_widget_realize(widget);
+    center_window(w);
+}
+
+void show_window(ShellWindow& w) {
+    if (w.wanted_visible) {
+        return;
+    }
+    w.wanted_visible = true;
+    load_page(w);
+    if (w.page_ready) {
+        map_now(w);
+        return;
+    }
+    w.map_pending = true;
+    if (w.map_fallback == 0) {
+        w.map_fallback = g_timeout_add(map_fallback_ms, on_map_fallback, &w);
+    }
+}
+
+void hide_window(ShellWindow& w) {
+    w.wanted_visible = false;
+    w.focus_pending = false;
+    w.map_pending = false;
+    if (w.map_fallback != 0) {
+        g_source_remove(w.map_fallback);
+        w.map_fallback = 0;
+    }
+    if (gtk_widget_get_visible(GTK_WIDGET(w.window))) {
+        // Shown again where it was left, as the settings window must not jump back to the centre.
+        GdkPoint where{};
+        gtk_window_get_position(w.window, &where.x, &where.y);
+        w.position = where;
+        gtk_widget_hide(GTK_WIDGET(w.window));
+    }
+}
+
+void focus_window(ShellWindow& w) {
+    if (!w.wanted_visible) {
+        return;
+    }
+    if (w.map_pending) {
+        w.focus_pending = true;
+        return;
+    }
+    give_focus(w);
+}
+
+void center_window(ShellWindow& w) {
+    const GdkRectangle area = main_workarea();
+    const Rect frame = frame_of(w);
+    GdkPoint where{area.x + (area.width - static_cast<int>(frame.width)) / 2,
+                   area.y + (area.height - static_cast<int>(frame.height)) / 2};
+    w.position = where;
+    if (gtk_widget_get_visible(GTK_WIDGET(w.window))) {
+        gtk_window_move(w.window, where.x, where.y);
+    }
+}
+
+void page_became_ready(ShellWindow& w) {
+    if (w.map_pending) {
+        map_now(w);
+    }
+}
+
+Rect frame_of(const ShellWindow& w) {
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w.window));
+    if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(w.window))) {
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gdk_window, &frame);
+        return {static_cast<double>(frame.x), static_cast<double>(frame.y), static_cast<double>(frame.width),
+                static_cast<double>(frame.height)};
+    }
+    int width = w.spec.width;
+    int height = w.spec.height;
+    gtk_window_get_size(w.window, &width, &height);
+    const GdkPoint where = w.position.value_or(GdkPoint{0, 0});
+    return {static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(width),
+            static_cast<double>(height)};
+}
+
+int scale_of(const ShellWindow& w) {
+    return gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
+}
+
+bool point_on_our_windows(double x, double y) {
+    for (const auto& w : shell_state().windows) {
+        if (!gtk_widget_get_mapped(GTK_WIDGET(w->window))) {
+            continue;
+        }
+        const Rect f = frame_of(*w);
+        if (x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace brumeta::platform::linux_desktop

@@ -1,0 +1,30 @@
+// The seven GTK windows: creation, showing, hiding, focus, geometry. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/linux/shell_state.hpp"
+#include "platform/types.hpp"
+
+namespace brumeta::platform::linux_desktop {
+
+// Creates the window of `spec` hidden and centred, with `view` inside it.
+void create_window(ShellWindow& w);
+
+void show_window(ShellWindow& w);
+void hide_window(ShellWindow& w);
+void focus_window(ShellWindow& w);
+void center_window(ShellWindow& w);
+
+// The page of `w` reported that it has rendered: map the window if a show is waiting for it.
+void page_became_ready(ShellWindow& w);
+
+// Outer frame (decorations included) in logical pixels, root coordinates.
+Rect frame_of(const ShellWindow& w);
+int scale_of(const ShellWindow& w);
+
+// True when the global point (logical pixels, root coordinates) lies on one of our mapped windows.
+bool point_on_our_windows(double x, double y);
+
+} // namespace brumeta::platform::linux_desktop

@@ -1,0 +1,53 @@
+// Evaluation of a function body in a page, waited for from another thread.
+#include "platform/linux/page_script.hpp"
+
+#include <future>
+#include <memory>
+
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/shell_state.hpp"
+
+namespace brumeta::platform::linux_desktop {
+namespace {
+
+using Answer = std::expected<std::string, std::string>;
+
+void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::promise<Answer>> done(static_cast<std::promise<Answer>*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value == nullptr) {
+        done->set_value(std::unexpected(error != nullptr ? error->message : "errore sconosciuto"));
+        g_clear_error(&error);
+        return;
+    }
+    char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+    done->set_value(json != nullptr ? std::string(json) : std::string("null"));
+    g_free(json);
+    g_object_unref(value);
+}
+
+} // namespace
+
+std::expected<std::string, std::string> evaluate_in_page(const std::string& label, const std::string& body) {
+    auto done = std::make_unique<std::promise<Answer>>();
+    auto answer = done->get_future();
+    post_to_main([label, body, raw = done.release()] {
+        ShellWindow* w = find_window(label);
+        if (w == nullptr || w->view == nullptr) {
+            raw->set_value(std::unexpected("finestra sconosciuta: " + label));
+            delete raw;
+            return;
+        }
+        webkit_web_view_call_async_javascript_function(w->view, body.c_str(),
+                                                       static_cast<gssize>(body.size()), nullptr, nullptr,
+                                                       nullptr, nullptr, on_finished, raw);
+    });
+    if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        return std::unexpected("nessuna risposta dalla pagina " + label);
+    }
+    return answer.get();
+}
+
+} // namespace brumeta::platform::linux_desktop

@@ -1,0 +1,41 @@
+// State shared by the GTK shell's parts. Touched on the main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/shell.hpp"
+
+namespace brumeta::platform::linux_desktop {
+
+struct ShellWindow {
+    shell::WindowSpec spec;
+    GtkWindow* window = nullptr;
+    WebKitWebView* view = nullptr;
+
+    bool wanted_visible = false; // what the core asked for; the window may still wait for its page
+    bool load_started = false;
+    bool page_ready = false;  // the page can receive events
+    bool map_pending = false; // shown while its page was not ready: mapped on ready or on timeout
+    bool focus_pending = false;
+    guint map_fallback = 0;
+    std::optional<GdkPoint> position; // logical root coordinates of the frame, applied on show
+    std::vector<std::string> queued_scripts;
+};
+
+struct ShellState {
+    shell::Callbacks callbacks;
+    std::vector<std::unique_ptr<ShellWindow>> windows;
+    int exit_status = 0;
+    bool exit_requested = false;
+};
+
+ShellState& shell_state();
+ShellWindow* find_window(const std::string& label);
+
+} // namespace brumeta::platform::linux_desktop

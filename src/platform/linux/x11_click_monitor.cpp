@@ -1,0 +1,100 @@
+// Click-outside monitor: the RECORD extension reports every button press on the display to
+// a thread of ours (its own connections; the data connection blocks inside the extension).
+// Presses are handed to the main thread, which drops those that land on our own windows.
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
+
+#include "platform/accessibility.hpp"
+#include "platform/click_outside.hpp"
+#include "platform/linux/display_scale.hpp"
+#include "platform/linux/gtk_windows.hpp"
+#include "platform/linux/main_thread.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+constexpr unsigned char left_button = 1;
+constexpr unsigned char right_button = 3;
+
+// Main thread only.
+std::function<void(Point)>& handler() {
+    static auto& h = *new std::function<void(Point)>;
+    return h;
+}
+
+void deliver(int root_x, int root_y) {
+    const double scale = linux_desktop::display_scale();
+    const double x = root_x / scale;
+    const double y = root_y / scale;
+    if (linux_desktop::point_on_our_windows(x, y) || !handler()) {
+        return;
+    }
+    // The monitor speaks points with the origin at the bottom-left of the main display.
+    const double height = accessibility::main_display_bounds().height;
+    handler()(Point{x, height - y});
+}
+
+void on_recorded(XPointer /*closure*/, XRecordInterceptData* data) {
+    if (data->category == XRecordFromServer && data->data_len > 0) {
+        const auto* event = reinterpret_cast<const xEvent*>(data->data);
+        const unsigned char type = event->u.u.type & 0x7F;
+        const unsigned char button = event->u.u.detail;
+        if (type == ButtonPress && (button == left_button || button == right_button)) {
+            const int x = event->u.keyButtonPointer.rootX;
+            const int y = event->u.keyButtonPointer.rootY;
+            linux_desktop::post_to_main([x, y] { deliver(x, y); });
+        }
+    }
+    XRecordFreeData(data);
+}
+
+bool start_recording() {
+    Display* control = XOpenDisplay(nullptr);
+    Display* data = XOpenDisplay(nullptr);
+    int major = 0;
+    int minor = 0;
+    if (control == nullptr || data == nullptr || XRecordQueryVersion(control, &major, &minor) == 0) {
+        if (control != nullptr) {
+            XCloseDisplay(control);
+        }
+        if (data != nullptr) {
+            XCloseDisplay(data);
+        }
+        return false;
+    }
+    XRecordRange* range = XRecordAllocRange();
+    range->device_events.first = ButtonPress;
+    range->device_events.last = ButtonPress;
+    XRecordClientSpec clients = XRecordAllClients;
+    XRecordContext context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+    XFree(range);
+    if (context == 0) {
+        XCloseDisplay(control);
+        XCloseDisplay(data);
+        return false;
+    }
+    XSync(control, False);
+    std::thread([data, context] {
+        // Blocks for the life of the process, calling on_recorded for every press.
+        XRecordEnableContext(data, context, on_recorded, nullptr);
+    }).detach();
+    return true;
+}
+
+} // namespace
+
+void click_outside::install(std::function<void(Point)> on_click) {
+    static std::atomic<bool> started{false};
+    linux_desktop::run_on_main([on_click = std::move(on_click)] { handler() = on_click; });
+    if (!started.exchange(true) && !start_recording()) {
+        std::fputs("[brumeta] monitor dei clic non disponibile: il server X non offre l'estensione RECORD\n",
+                   stderr);
+    }
+}
+
+} // namespace brumeta::platform
