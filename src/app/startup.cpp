@@ -1,0 +1,71 @@
+#include "app/startup.hpp"
+
+#include "app/dispatcher.hpp"
+#include "app/events.hpp"
+#include "db/connection.hpp"
+#include "db/data_dir.hpp"
+#include "modules/registry.hpp"
+#include "single_instance/takeover.hpp"
+#include "tray/menu.hpp"
+#include "windows/click_outside.hpp"
+#include "windows/windows.hpp"
+
+namespace brumeta::app {
+namespace {
+
+std::filesystem::path& chosen_data_dir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::string fatal(const char* message, const std::string& cause) { return std::string(message) + ": " + cause; }
+
+} // namespace
+
+const std::filesystem::path& data_dir() { return chosen_data_dir(); }
+
+std::expected<void, std::string> setup(const StartupOptions& options) {
+    std::filesystem::path dir;
+    if (options.data_dir) {
+        dir = *options.data_dir;
+    } else {
+        auto resolved = db::app_data_dir();
+        if (!resolved) {
+            return std::unexpected(fatal("impossibile risolvere Application Support dir", resolved.error()));
+        }
+        dir = *resolved;
+    }
+    if (auto created = db::create_data_dir(dir); !created) {
+        return std::unexpected(fatal("impossibile creare la cartella dati locale", created.error()));
+    }
+    chosen_data_dir() = dir;
+    if (auto opened = db::open_and_install(dir / db::database_file_name); !opened) {
+        return std::unexpected(opened.error());
+    }
+    single_instance::takeover(dir);
+    if (auto tray = tray::setup(); !tray) {
+        return std::unexpected(tray.error());
+    }
+    click_outside::install();
+    modules::sync_modules_with_backend();
+    events::listen(modules::changed_event, [](const events::Json& /*payload*/) {
+        modules::sync_modules_with_backend();
+        tray::rebuild();
+    });
+    platform::shell::set_accessory_policy();
+    return {};
+}
+
+platform::shell::Callbacks shell_callbacks(StartupOptions options) {
+    return {
+        .setup = [options = std::move(options)] { return setup(options); },
+        .on_window_event = windows::on_window_event,
+        .dispatch = [](const std::string& command, const platform::shell::Json& args) -> platform::shell::CommandResult {
+            return dispatch(command, args);
+        },
+    };
+}
+
+int run(StartupOptions options) { return platform::shell::run(windows::table(), shell_callbacks(std::move(options))); }
+
+} // namespace brumeta::app

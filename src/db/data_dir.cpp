@@ -1,0 +1,39 @@
+#include "db/data_dir.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "platform/paths.hpp"
+
+namespace brumeta::db {
+
+std::expected<std::filesystem::path, std::string> app_data_dir() {
+    auto base = platform::paths::user_config_dir();
+    if (!base) {
+        return std::unexpected(base.error());
+    }
+    return *base / bundle_identifier;
+}
+
+std::expected<void, std::string> create_data_dir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (dir.has_parent_path()) {
+        std::filesystem::create_directories(dir.parent_path(), ec);
+        if (ec) {
+            return std::unexpected(ec.message());
+        }
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0) {
+        if (errno != EEXIST) {
+            return std::unexpected(std::string(std::strerror(errno)));
+        }
+        if (!std::filesystem::is_directory(dir, ec)) {
+            return std::unexpected(std::string(std::strerror(EEXIST)) + ": " + dir.string());
+        }
+    }
+    return {};
+}
+
+} // namespace brumeta::db

@@ -1,0 +1,19 @@
+// Where brumeta keeps its state: the user's configuration directory + the bundle identifier.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace brumeta::db {
+
+inline constexpr const char* bundle_identifier = "com.mirapo.brumeta";
+inline constexpr const char* database_file_name = "brumeta.sqlite3";
+
+std::expected<std::filesystem::path, std::string> app_data_dir();
+
+// Creates the directory and any missing parents; the last component is made private (0700)
+// because the history it holds may contain copied secrets.
+std::expected<void, std::string> create_data_dir(const std::filesystem::path& dir);
+
+} // namespace brumeta::db

@@ -1,0 +1,37 @@
+// The one place where global hotkeys are registered and their presses dispatched.
+//
+// Locks: REGISTRY before MANAGER; registration never holds both; LISTENER_STARTED alone.
+// Handlers run on the listener thread, one at a time, never under a lock.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/types.hpp"
+
+namespace brumeta::hotkey_manager {
+
+using Handler = std::function<void()>;
+
+// Registers `hotkey` for `module`; returns the hotkey id or the facility's error text.
+// Any thread.
+std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module, const platform::Hotkey& hotkey,
+                                                          Handler handler);
+
+// Drops every hotkey of `module`. Never fails; harmless when it holds none.
+void unregister_module(const std::string& module);
+
+// Starts the listener thread the first time; later calls do nothing.
+void ensure_listener();
+
+// Number of live registrations of `module` (tests and the devhost).
+struct Registration {
+    std::string module;
+    platform::Hotkey hotkey;
+};
+std::vector<Registration> registrations();
+
+} // namespace brumeta::hotkey_manager

@@ -1,0 +1,14 @@
+// Global mouse monitor: left and right button presses that land outside our own windows.
+#pragma once
+
+#include <functional>
+
+#include "platform/types.hpp"
+
+namespace brumeta::platform::click_outside {
+
+// `on_click` runs on the main thread with the click in global points, bottom-left origin of
+// the main display (the convention of the macOS monitor; other platforms convert to it).
+void install(std::function<void(Point)> on_click);
+
+} // namespace brumeta::platform::click_outside

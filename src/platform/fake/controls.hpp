@@ -1,0 +1,118 @@
+// Test controls of the in-memory platform. Unit tests and the devhost drive the fake
+// through these; `reset()` returns every seam to its initial state.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/shell.hpp"
+#include "platform/types.hpp"
+
+namespace brumeta::platform::fake {
+
+void reset();
+
+namespace shell {
+
+struct WindowState {
+    bool visible = false;
+    bool focused = false;
+};
+
+struct EmittedEvent {
+    std::string event;
+    platform::shell::Json payload;
+    std::optional<std::string> target;
+};
+
+// The main display: size in points and scale factor (pixels per point).
+void set_display(double width, double height, double scale);
+double display_scale();
+
+std::map<std::string, WindowState> windows();
+// Window operations in order, as "center:launcher", "show:launcher", "focus:launcher", "hide:launcher".
+std::vector<std::string> window_log();
+// Outer frame of a window in points, top-left origin.
+std::optional<Rect> frame(const std::string& label);
+void set_frame(const std::string& label, Rect frame_points);
+
+std::vector<EmittedEvent> events();
+// Receives every emitted event as it happens, on the emitting thread.
+void set_event_sink(std::function<void(const EmittedEvent&)> sink);
+
+// Drives the event loop inside `run` after setup succeeded; `run` returns when it returns.
+void set_driver(std::function<void()> driver);
+std::optional<int> exit_status();
+
+// As the shell delivers them: a window event, or a command from a view.
+platform::shell::WindowEventAction window_event(const std::string& label, platform::shell::WindowEvent event);
+platform::shell::CommandResult invoke(const std::string& command, const platform::shell::Json& args);
+
+bool accessory_policy();
+
+} // namespace shell
+
+namespace tray {
+struct State {
+    Menu menu;
+    std::optional<std::string> title;
+};
+std::optional<State> icon(const std::string& id);
+// Makes the next `create` fail with `error`.
+void fail_create(std::optional<std::string> error);
+// Chooses a menu item as a user would; false when the icon or an enabled item is missing.
+bool select(const std::string& id, const std::string& item_id);
+} // namespace tray
+
+namespace hotkeys {
+// Delivers a press (and its release) and waits until the listener has handled it.
+// Fails when the combination is not registered or no listener takes the event in time.
+std::expected<void, std::string> press(const Hotkey& hotkey);
+// Delivers one raw event without waiting.
+void send(std::uint32_t id, bool pressed);
+// Another application holds the combination: registering it fails.
+void occupy(const Hotkey& hotkey);
+std::vector<Hotkey> registered();
+void fail_manager_creation(bool fail);
+int managers_created();
+} // namespace hotkeys
+
+namespace accessibility {
+void set_trusted(bool trusted);
+int trust_queries();
+} // namespace accessibility
+
+namespace workspace {
+std::vector<std::string> opened_addresses();
+void fail_open(std::optional<std::string> error);
+} // namespace workspace
+
+namespace click_outside {
+bool installed();
+// A global click as the monitor reports it (points, bottom-left origin).
+void click(Point where);
+} // namespace click_outside
+
+namespace login_item {
+bool enabled();
+} // namespace login_item
+
+namespace paths {
+// nullopt: the system reports no configuration directory.
+void set_config_dir(std::optional<std::filesystem::path> dir);
+} // namespace paths
+
+namespace process {
+void set_current_pid(std::uint32_t pid);
+// A running process; `ours` tells whether it runs our executable.
+void add(std::uint32_t pid, bool ours);
+std::vector<std::uint32_t> terminated();
+} // namespace process
+
+} // namespace brumeta::platform::fake

@@ -1,0 +1,147 @@
+// In-memory accessibility trust, workspace opener, click monitor and login item.
+#include <mutex>
+
+#include "platform/accessibility.hpp"
+#include "platform/click_outside.hpp"
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+#include "platform/login_item.hpp"
+#include "platform/shell.hpp"
+#include "platform/workspace.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool trusted = false;
+    int trust_queries = 0;
+    std::vector<std::string> opened;
+    std::optional<std::string> open_error;
+    std::function<void(Point)> on_click;
+    bool login_item = false;
+};
+
+State& state() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& s = *new State;
+    return s;
+}
+
+} // namespace
+
+namespace fake::detail {
+void reset_desktop_misc() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.trusted = false;
+    s.trust_queries = 0;
+    s.opened.clear();
+    s.open_error.reset();
+    s.on_click = nullptr;
+    s.login_item = false;
+}
+} // namespace fake::detail
+
+bool accessibility::is_trusted() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    ++s.trust_queries;
+    return s.trusted;
+}
+
+Rect accessibility::main_display_bounds() {
+    // The fake display lives with the fake shell's windows.
+    return fake::detail::main_display_bounds();
+}
+
+std::expected<void, std::string> workspace::open_settings_address(const std::string& address) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.open_error) {
+        return std::unexpected(*s.open_error);
+    }
+    s.opened.push_back(address);
+    return {};
+}
+
+void click_outside::install(std::function<void(Point)> on_click) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.on_click = std::move(on_click);
+}
+
+bool login_item::is_enabled() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.login_item;
+}
+
+std::expected<void, std::string> login_item::enable() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.login_item = true;
+    return {};
+}
+
+std::expected<void, std::string> login_item::disable() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.login_item = false;
+    return {};
+}
+
+namespace fake::accessibility {
+void set_trusted(bool trusted) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.trusted = trusted;
+}
+int trust_queries() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.trust_queries;
+}
+} // namespace fake::accessibility
+
+namespace fake::workspace {
+std::vector<std::string> opened_addresses() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.opened;
+}
+void fail_open(std::optional<std::string> error) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.open_error = std::move(error);
+}
+} // namespace fake::workspace
+
+namespace fake::click_outside {
+bool installed() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return static_cast<bool>(s.on_click);
+}
+void click(Point where) {
+    auto& s = state();
+    std::function<void(Point)> handler;
+    {
+        std::scoped_lock lock(s.mutex);
+        handler = s.on_click;
+    }
+    if (handler) {
+        handler(where);
+    }
+}
+} // namespace fake::click_outside
+
+namespace fake::login_item {
+bool enabled() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.login_item;
+}
+} // namespace fake::login_item
+
+} // namespace brumeta::platform

@@ -1,0 +1,168 @@
+// In-memory hotkey facility: a set of grabbed combinations that refuses duplicates, and an
+// event channel whose consumer reports back when it has handled an event.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+#include "platform/hotkey_facility.hpp"
+
+namespace brumeta::platform {
+
+namespace hotkey_facility {
+struct Manager {
+    int serial = 0;
+};
+} // namespace hotkey_facility
+
+namespace {
+
+struct Queued {
+    hotkey_facility::Event event;
+    std::uint64_t seq = 0;
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<std::uint32_t> grabbed;  // ours
+    std::set<std::uint32_t> occupied; // other applications'
+    std::map<std::uint32_t, Hotkey> hotkeys;
+    bool fail_manager = false;
+    int managers = 0;
+    std::deque<Queued> queue;
+    std::uint64_t next_seq = 1;
+    std::uint64_t taken_seq = 0;   // last event handed to the consumer
+    std::uint64_t handled_seq = 0; // last event the consumer came back from
+};
+
+State& state() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& s = *new State;
+    return s;
+}
+
+} // namespace
+
+namespace fake::detail {
+void reset_hotkeys() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.grabbed.clear();
+    s.occupied.clear();
+    s.hotkeys.clear();
+    s.fail_manager = false;
+    s.managers = 0;
+    s.queue.clear();
+}
+} // namespace fake::detail
+
+namespace hotkey_facility {
+
+std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.fail_manager) {
+        return std::unexpected("impossibile creare il gestore delle hotkey");
+    }
+    ++s.managers;
+    return std::make_shared<Manager>(Manager{s.managers});
+}
+
+std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.grabbed.contains(hotkey.id())) {
+        return std::unexpected("combinazione gia' registrata da questo processo");
+    }
+    if (s.occupied.contains(hotkey.id())) {
+        return std::unexpected("combinazione gia' in uso da un'altra applicazione");
+    }
+    s.grabbed.insert(hotkey.id());
+    s.hotkeys[hotkey.id()] = hotkey;
+    return {};
+}
+
+void unregister_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.grabbed.erase(hotkey.id());
+    s.hotkeys.erase(hotkey.id());
+}
+
+std::optional<Event> next_event() {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    // Coming back here means the previous event has been handled.
+    s.handled_seq = s.taken_seq;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&s] { return !s.queue.empty(); });
+    auto q = s.queue.front();
+    s.queue.pop_front();
+    s.taken_seq = q.seq;
+    return q.event;
+}
+
+} // namespace hotkey_facility
+
+namespace fake::hotkeys {
+
+void send(std::uint32_t id, bool pressed) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.queue.push_back({{id, pressed}, s.next_seq++});
+    s.changed.notify_all();
+}
+
+std::expected<void, std::string> press(const Hotkey& hotkey) {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    if (!s.grabbed.contains(hotkey.id())) {
+        return std::unexpected("nessuna hotkey registrata per questa combinazione");
+    }
+    s.queue.push_back({{hotkey.id(), true}, s.next_seq++});
+    s.queue.push_back({{hotkey.id(), false}, s.next_seq++});
+    const auto release_seq = s.next_seq - 1;
+    s.changed.notify_all();
+    // The release is handled once the consumer asks for the event after it.
+    bool done = s.changed.wait_for(lock, std::chrono::seconds(10),
+                                   [&s, release_seq] { return s.handled_seq >= release_seq; });
+    if (!done) {
+        return std::unexpected("nessun listener ha gestito la pressione");
+    }
+    return {};
+}
+
+void occupy(const Hotkey& hotkey) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.occupied.insert(hotkey.id());
+}
+
+std::vector<Hotkey> registered() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    std::vector<Hotkey> out;
+    for (const auto& [id, hk] : s.hotkeys) {
+        out.push_back(hk);
+    }
+    return out;
+}
+
+void fail_manager_creation(bool fail) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.fail_manager = fail;
+}
+
+int managers_created() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.managers;
+}
+
+} // namespace fake::hotkeys
+} // namespace brumeta::platform

@@ -1,0 +1,14 @@
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+
+namespace brumeta::platform::fake {
+
+void reset() {
+    detail::reset_shell();
+    detail::reset_tray();
+    detail::reset_hotkeys();
+    detail::reset_desktop_misc();
+    detail::reset_system();
+}
+
+} // namespace brumeta::platform::fake

@@ -1,0 +1,339 @@
+// In-memory shell: windows with visibility, focus and frames on one display; events recorded.
+#include <cstdio>
+#include <mutex>
+
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+#include "platform/shell.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+using shell::Json;
+
+struct Window {
+    shell::WindowSpec spec;
+    fake::shell::WindowState state;
+    Rect frame; // points
+};
+
+struct State {
+    std::recursive_mutex mutex;
+    double display_width = 1440;
+    double display_height = 900;
+    double scale = 1;
+    std::map<std::string, Window> windows;
+    std::vector<std::string> log;
+    std::vector<fake::shell::EmittedEvent> events;
+    std::function<void(const fake::shell::EmittedEvent&)> sink;
+    std::function<void()> driver;
+    shell::Callbacks callbacks;
+    std::optional<int> exit_status;
+    bool accessory = false;
+};
+
+State& state() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& s = *new State;
+    return s;
+}
+
+Rect centred(const State& s, const shell::WindowSpec& spec) {
+    return {(s.display_width - spec.width) / 2, (s.display_height - spec.height) / 2,
+            static_cast<double>(spec.width), static_cast<double>(spec.height)};
+}
+
+} // namespace
+
+namespace fake::detail {
+void reset_shell() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.display_width = 1440;
+    s.display_height = 900;
+    s.scale = 1;
+    s.windows.clear();
+    s.log.clear();
+    s.events.clear();
+    s.sink = nullptr;
+    s.driver = nullptr;
+    s.callbacks = {};
+    s.exit_status.reset();
+    s.accessory = false;
+}
+
+Rect main_display_bounds() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return {0, 0, s.display_width, s.display_height};
+}
+} // namespace fake::detail
+
+namespace shell {
+
+int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
+    auto& s = state();
+    {
+        std::scoped_lock lock(s.mutex);
+        s.callbacks = std::move(callbacks);
+        s.windows.clear();
+        for (const auto& spec : windows) {
+            s.windows[spec.label] = Window{spec, {}, centred(s, spec)};
+        }
+    }
+    if (s.callbacks.setup) {
+        auto ok = s.callbacks.setup();
+        if (!ok) {
+            std::fprintf(stderr, "[brumeta] %s\n", ok.error().c_str());
+            return 1;
+        }
+    }
+    std::function<void()> driver;
+    {
+        std::scoped_lock lock(s.mutex);
+        driver = s.driver;
+    }
+    if (driver) {
+        driver();
+    }
+    std::scoped_lock lock(s.mutex);
+    return s.exit_status.value_or(0);
+}
+
+bool exists(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.windows.contains(label);
+}
+
+std::optional<bool> is_visible(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it == s.windows.end()) {
+        return std::nullopt;
+    }
+    return it->second.state.visible;
+}
+
+namespace {
+template <typename F>
+void with_window(const std::string& label, const char* op, F&& f) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it == s.windows.end()) {
+        return;
+    }
+    s.log.push_back(std::string(op) + ":" + label);
+    f(it->second);
+}
+} // namespace
+
+void show(const std::string& label) {
+    with_window(label, "show", [](Window& w) { w.state.visible = true; });
+}
+
+void hide(const std::string& label) {
+    with_window(label, "hide", [](Window& w) {
+        w.state.visible = false;
+        w.state.focused = false;
+    });
+}
+
+void focus(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (!s.windows.contains(label)) {
+        return;
+    }
+    for (auto& [name, w] : s.windows) {
+        w.state.focused = false;
+    }
+    with_window(label, "focus", [](Window& w) { w.state.focused = w.state.visible; });
+}
+
+void center(const std::string& label) {
+    auto& s = state();
+    with_window(label, "center", [&s](Window& w) { w.frame = centred(s, w.spec); });
+}
+
+std::optional<Point> outer_position(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it == s.windows.end()) {
+        return std::nullopt;
+    }
+    return Point{it->second.frame.x * s.scale, it->second.frame.y * s.scale};
+}
+
+std::optional<Size> outer_size(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it == s.windows.end()) {
+        return std::nullopt;
+    }
+    return Size{it->second.frame.width * s.scale, it->second.frame.height * s.scale};
+}
+
+std::optional<double> scale_factor(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (!s.windows.contains(label)) {
+        return std::nullopt;
+    }
+    return s.scale;
+}
+
+void emit(const std::string& event, const Json& payload, const std::optional<std::string>& target) {
+    auto& s = state();
+    fake::shell::EmittedEvent e{event, payload, target};
+    std::function<void(const fake::shell::EmittedEvent&)> sink;
+    {
+        std::scoped_lock lock(s.mutex);
+        s.events.push_back(e);
+        sink = s.sink;
+    }
+    if (sink) {
+        sink(e);
+    }
+}
+
+void post(std::function<void()> task) {
+    // The fake has no loop of its own: the task runs at once, on the caller's thread.
+    task();
+}
+
+void exit(int status) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (!s.exit_status) {
+        s.exit_status = status;
+    }
+}
+
+void set_accessory_policy() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.accessory = true;
+}
+
+} // namespace shell
+
+namespace fake::shell {
+
+void set_display(double width, double height, double scale) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.display_width = width;
+    s.display_height = height;
+    s.scale = scale;
+}
+
+double display_scale() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.scale;
+}
+
+std::map<std::string, WindowState> windows() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    std::map<std::string, WindowState> out;
+    for (const auto& [label, w] : s.windows) {
+        out[label] = w.state;
+    }
+    return out;
+}
+
+std::vector<std::string> window_log() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.log;
+}
+
+std::optional<Rect> frame(const std::string& label) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it == s.windows.end()) {
+        return std::nullopt;
+    }
+    return it->second.frame;
+}
+
+void set_frame(const std::string& label, Rect frame_points) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.windows.find(label);
+    if (it != s.windows.end()) {
+        it->second.frame = frame_points;
+    }
+}
+
+std::vector<EmittedEvent> events() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.events;
+}
+
+void set_event_sink(std::function<void(const EmittedEvent&)> sink) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+void set_driver(std::function<void()> driver) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.driver = std::move(driver);
+}
+
+std::optional<int> exit_status() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.exit_status;
+}
+
+platform::shell::WindowEventAction window_event(const std::string& label,
+                                                platform::shell::WindowEvent event) {
+    auto& s = state();
+    std::function<platform::shell::WindowEventAction(const std::string&, platform::shell::WindowEvent)>
+        handler;
+    {
+        std::scoped_lock lock(s.mutex);
+        if (!s.windows.contains(label)) {
+            return platform::shell::WindowEventAction::none;
+        }
+        handler = s.callbacks.on_window_event;
+    }
+    auto action = handler ? handler(label, event) : platform::shell::WindowEventAction::none;
+    if (action != platform::shell::WindowEventAction::none) {
+        platform::shell::hide(label);
+    }
+    return action;
+}
+
+platform::shell::CommandResult invoke(const std::string& command, const platform::shell::Json& args) {
+    auto& s = state();
+    std::function<platform::shell::CommandResult(const std::string&, const platform::shell::Json&)> dispatch;
+    {
+        std::scoped_lock lock(s.mutex);
+        dispatch = s.callbacks.dispatch;
+    }
+    if (!dispatch) {
+        return std::nullopt;
+    }
+    return dispatch(command, args);
+}
+
+bool accessory_policy() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.accessory;
+}
+
+} // namespace fake::shell
+} // namespace brumeta::platform

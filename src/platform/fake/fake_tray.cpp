@@ -1,0 +1,126 @@
+// In-memory tray: icons by id with their menu, title and selection handler.
+#include <mutex>
+
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+#include "platform/tray.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+struct Icon {
+    Menu menu;
+    std::optional<std::string> title;
+    std::function<void(const std::string&)> on_select;
+};
+
+struct State {
+    std::mutex mutex;
+    std::map<std::string, Icon> icons;
+    std::optional<std::string> fail_create;
+};
+
+State& state() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& s = *new State;
+    return s;
+}
+
+} // namespace
+
+namespace fake::detail {
+void reset_tray() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.icons.clear();
+    s.fail_create.reset();
+}
+} // namespace fake::detail
+
+namespace tray {
+
+std::expected<void, std::string> create(const std::string& id, const Menu& menu,
+                                        std::function<void(const std::string& item_id)> on_select) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.fail_create) {
+        return std::unexpected(*s.fail_create);
+    }
+    s.icons[id] = Icon{menu, std::nullopt, std::move(on_select)};
+    return {};
+}
+
+bool exists(const std::string& id) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.icons.contains(id);
+}
+
+std::expected<void, std::string> set_menu(const std::string& id, const Menu& menu) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.icons.find(id);
+    if (it == s.icons.end()) {
+        return std::unexpected("icona non trovata: " + id);
+    }
+    it->second.menu = menu;
+    return {};
+}
+
+void set_title(const std::string& id, const std::optional<std::string>& title) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.icons.find(id);
+    if (it != s.icons.end()) {
+        it->second.title = title;
+    }
+}
+
+} // namespace tray
+
+namespace fake::tray {
+
+std::optional<State> icon(const std::string& id) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    auto it = s.icons.find(id);
+    if (it == s.icons.end()) {
+        return std::nullopt;
+    }
+    return State{it->second.menu, it->second.title};
+}
+
+void fail_create(std::optional<std::string> error) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.fail_create = std::move(error);
+}
+
+bool select(const std::string& id, const std::string& item_id) {
+    auto& s = state();
+    std::function<void(const std::string&)> handler;
+    {
+        std::scoped_lock lock(s.mutex);
+        auto it = s.icons.find(id);
+        if (it == s.icons.end()) {
+            return false;
+        }
+        bool found = false;
+        for (const auto& item : it->second.menu) {
+            if (!item.separator && item.id == item_id && item.enabled) {
+                found = true;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+        handler = it->second.on_select;
+    }
+    if (handler) {
+        handler(item_id);
+    }
+    return true;
+}
+
+} // namespace fake::tray
+} // namespace brumeta::platform

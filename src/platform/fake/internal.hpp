@@ -1,0 +1,13 @@
+// Reset hooks of each fake seam; `fake::reset` calls them all.
+#pragma once
+
+#include "platform/types.hpp"
+
+namespace brumeta::platform::fake::detail {
+void reset_shell();
+void reset_tray();
+void reset_hotkeys();
+void reset_desktop_misc();
+void reset_system();
+Rect main_display_bounds();
+} // namespace brumeta::platform::fake::detail

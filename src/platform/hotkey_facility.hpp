@@ -1,0 +1,36 @@
+// Global hotkeys registered with the window system.
+//
+// Register/unregister may be called from any thread. One consumer blocks on `next_event`.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/types.hpp"
+
+namespace brumeta::platform::hotkey_facility {
+
+// The facility's manager; its definition belongs to the platform.
+struct Manager;
+
+std::expected<std::shared_ptr<Manager>, std::string> create_manager();
+
+// Fails with a text when the combination is already registered in this process or is
+// refused by the system or another application.
+std::expected<void, std::string> register_hotkey(Manager& manager, const Hotkey& hotkey);
+
+// Result deliberately absent: callers never act on it.
+void unregister_hotkey(Manager& manager, const Hotkey& hotkey);
+
+struct Event {
+    std::uint32_t id = 0;
+    bool pressed = true; // false: released
+};
+
+// Blocks until the next hotkey event; nullopt when the channel is closed.
+std::optional<Event> next_event();
+
+} // namespace brumeta::platform::hotkey_facility

@@ -1,0 +1,48 @@
+#include "windows/click_outside.hpp"
+
+#include <array>
+#include <string>
+
+#include "platform/accessibility.hpp"
+#include "platform/click_outside.hpp"
+#include "platform/shell.hpp"
+
+namespace brumeta::click_outside {
+
+namespace {
+constexpr std::array<const char*, 5> watched_labels{"launcher", "clipboard", "quick_task", "emoji", "scratchpad"};
+} // namespace
+
+bool contains(const platform::Rect& frame, platform::Point point) {
+    return point.x >= frame.x && point.x <= frame.x + frame.width && point.y >= frame.y &&
+           point.y <= frame.y + frame.height;
+}
+
+void handle_click(platform::Point click) {
+    namespace shell = platform::shell;
+    const auto display = platform::accessibility::main_display_bounds();
+    const platform::Point top_left{click.x, display.height - click.y};
+    for (const std::string label : watched_labels) {
+        if (!shell::exists(label) || !shell::is_visible(label).value_or(false)) {
+            continue;
+        }
+        auto position = shell::outer_position(label);
+        auto size = shell::outer_size(label);
+        if (!position || !size) {
+            continue;
+        }
+        double scale = shell::scale_factor(label).value_or(1.0);
+        if (!(scale > 0)) {
+            scale = 1.0;
+        }
+        const platform::Rect frame{position->x / scale, position->y / scale, size->width / scale,
+                                   size->height / scale};
+        if (!contains(frame, top_left)) {
+            shell::hide(label);
+        }
+    }
+}
+
+void install() { platform::click_outside::install(handle_click); }
+
+} // namespace brumeta::click_outside
