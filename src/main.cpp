@@ -1,3 +1,5 @@
 #include "app/startup.hpp"
 
-int main() { return brumeta::app::run(); }
+int main() {
+    return brumeta::app::run();
+}

@@ -13,8 +13,8 @@ std::expected<const Json*, std::string> Reader::member(std::string_view name) co
 }
 
 std::string Reader::wrong_type(std::string_view name, std::string_view expected) const {
-    return "comando " + std::string(command_) + ": argomento '" + std::string(name) + "' non valido (atteso " +
-           std::string(expected) + ")";
+    return "comando " + std::string(command_) + ": argomento '" + std::string(name) +
+           "' non valido (atteso " + std::string(expected) + ")";
 }
 
 std::expected<std::string, std::string> Reader::string(std::string_view name) const {

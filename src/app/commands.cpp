@@ -15,7 +15,9 @@ namespace {
 
 using args::Reader;
 
-CommandResult nothing() { return Json(nullptr); }
+CommandResult nothing() {
+    return Json(nullptr);
+}
 
 CommandResult done(const std::expected<void, std::string>& outcome) {
     if (!outcome) {
@@ -24,7 +26,9 @@ CommandResult done(const std::expected<void, std::string>& outcome) {
     return nothing();
 }
 
-const binding::ModuleBinding& module_binding(std::string_view module_id) { return *binding::find(module_id); }
+const binding::ModuleBinding& module_binding(std::string_view module_id) {
+    return *binding::find(module_id);
+}
 
 CommandResult get_hotkey(std::string_view module_id) {
     return to_json(binding::stored_hotkey(module_binding(module_id)));
@@ -45,7 +49,9 @@ CommandResult hide(std::string_view module_id) {
 
 // Core and windows.
 
-CommandResult list_modules(const Json& /*a*/) { return modules::to_json(modules::list()); }
+CommandResult list_modules(const Json& /*a*/) {
+    return modules::to_json(modules::list());
+}
 
 CommandResult set_module_enabled(const Json& a) {
     Reader r("set_module_enabled", a);
@@ -60,7 +66,9 @@ CommandResult set_module_enabled(const Json& a) {
     return done(modules::set_enabled(*id, *enabled));
 }
 
-CommandResult get_permission_status(const Json& /*a*/) { return permissions::to_json(permissions::status_all()); }
+CommandResult get_permission_status(const Json& /*a*/) {
+    return permissions::to_json(permissions::status_all());
+}
 
 CommandResult open_permission_settings(const Json& a) {
     auto kind = Reader("open_permission_settings", a).string("kind");
@@ -87,44 +95,84 @@ CommandResult quit_app(const Json& /*a*/) {
 
 // Launcher.
 
-CommandResult launcher_get_hotkey(const Json& /*a*/) { return to_json(launcher::configured_hotkey()); }
-CommandResult launcher_set_hotkey(const Json& a) { return set_hotkey("launcher_set_hotkey", "launcher", a); }
-CommandResult launcher_get_hotkey_label(const Json& /*a*/) { return Json(launcher::active_hotkey_label()); }
-CommandResult launcher_hide(const Json& /*a*/) { return hide("launcher"); }
+CommandResult launcher_get_hotkey(const Json& /*a*/) {
+    return to_json(launcher::configured_hotkey());
+}
+CommandResult launcher_set_hotkey(const Json& a) {
+    return set_hotkey("launcher_set_hotkey", "launcher", a);
+}
+CommandResult launcher_get_hotkey_label(const Json& /*a*/) {
+    return Json(launcher::active_hotkey_label());
+}
+CommandResult launcher_hide(const Json& /*a*/) {
+    return hide("launcher");
+}
 
 // The other modules' hotkeys and panels.
 
-CommandResult clipboard_get_hotkey(const Json& /*a*/) { return get_hotkey("clipboard_manager"); }
+CommandResult clipboard_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("clipboard_manager");
+}
 CommandResult clipboard_set_hotkey(const Json& a) {
     return set_hotkey("clipboard_set_hotkey", "clipboard_manager", a);
 }
-CommandResult clipboard_hide(const Json& /*a*/) { return hide("clipboard_manager"); }
+CommandResult clipboard_hide(const Json& /*a*/) {
+    return hide("clipboard_manager");
+}
 
-CommandResult snippets_get_hotkey(const Json& /*a*/) { return get_hotkey("snippet_manager"); }
-CommandResult snippets_set_hotkey(const Json& a) { return set_hotkey("snippets_set_hotkey", "snippet_manager", a); }
+CommandResult snippets_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("snippet_manager");
+}
+CommandResult snippets_set_hotkey(const Json& a) {
+    return set_hotkey("snippets_set_hotkey", "snippet_manager", a);
+}
 
-CommandResult pomodoro_get_hotkey(const Json& /*a*/) { return get_hotkey("pomodoro_timer"); }
-CommandResult pomodoro_set_hotkey(const Json& a) { return set_hotkey("pomodoro_set_hotkey", "pomodoro_timer", a); }
+CommandResult pomodoro_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("pomodoro_timer");
+}
+CommandResult pomodoro_set_hotkey(const Json& a) {
+    return set_hotkey("pomodoro_set_hotkey", "pomodoro_timer", a);
+}
 
-CommandResult scratchpad_get_hotkey(const Json& /*a*/) { return get_hotkey("dev_scratchpad"); }
+CommandResult scratchpad_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("dev_scratchpad");
+}
 CommandResult scratchpad_set_hotkey(const Json& a) {
     return set_hotkey("scratchpad_set_hotkey", "dev_scratchpad", a);
 }
-CommandResult scratchpad_hide(const Json& /*a*/) { return hide("dev_scratchpad"); }
+CommandResult scratchpad_hide(const Json& /*a*/) {
+    return hide("dev_scratchpad");
+}
 
-CommandResult emoji_get_hotkey(const Json& /*a*/) { return get_hotkey("emoji_picker"); }
-CommandResult emoji_set_hotkey(const Json& a) { return set_hotkey("emoji_set_hotkey", "emoji_picker", a); }
-CommandResult emoji_hide(const Json& /*a*/) { return hide("emoji_picker"); }
+CommandResult emoji_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("emoji_picker");
+}
+CommandResult emoji_set_hotkey(const Json& a) {
+    return set_hotkey("emoji_set_hotkey", "emoji_picker", a);
+}
+CommandResult emoji_hide(const Json& /*a*/) {
+    return hide("emoji_picker");
+}
 
-CommandResult shelf_get_hotkey(const Json& /*a*/) { return get_hotkey("shelf"); }
-CommandResult shelf_set_hotkey(const Json& a) { return set_hotkey("shelf_set_hotkey", "shelf", a); }
-CommandResult shelf_hide(const Json& /*a*/) { return hide("shelf"); }
+CommandResult shelf_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("shelf");
+}
+CommandResult shelf_set_hotkey(const Json& a) {
+    return set_hotkey("shelf_set_hotkey", "shelf", a);
+}
+CommandResult shelf_hide(const Json& /*a*/) {
+    return hide("shelf");
+}
 
-CommandResult quick_task_get_hotkey(const Json& /*a*/) { return get_hotkey("quick_task_capture"); }
+CommandResult quick_task_get_hotkey(const Json& /*a*/) {
+    return get_hotkey("quick_task_capture");
+}
 CommandResult quick_task_set_hotkey(const Json& a) {
     return set_hotkey("quick_task_set_hotkey", "quick_task_capture", a);
 }
-CommandResult quick_task_hide(const Json& /*a*/) { return hide("quick_task_capture"); }
+CommandResult quick_task_hide(const Json& /*a*/) {
+    return hide("quick_task_capture");
+}
 
 constexpr std::array command_table{
     Command{"list_modules", list_modules},
@@ -169,6 +217,8 @@ constexpr std::array command_table{
 
 } // namespace
 
-std::span<const Command> commands() { return command_table; }
+std::span<const Command> commands() {
+    return command_table;
+}
 
 } // namespace brumeta::app

@@ -18,11 +18,15 @@ std::filesystem::path& chosen_data_dir() {
     return dir;
 }
 
-std::string fatal(const char* message, const std::string& cause) { return std::string(message) + ": " + cause; }
+std::string fatal(const char* message, const std::string& cause) {
+    return std::string(message) + ": " + cause;
+}
 
 } // namespace
 
-const std::filesystem::path& data_dir() { return chosen_data_dir(); }
+const std::filesystem::path& data_dir() {
+    return chosen_data_dir();
+}
 
 std::expected<void, std::string> setup(const StartupOptions& options) {
     std::filesystem::path dir;
@@ -60,12 +64,13 @@ platform::shell::Callbacks shell_callbacks(StartupOptions options) {
     return {
         .setup = [options = std::move(options)] { return setup(options); },
         .on_window_event = windows::on_window_event,
-        .dispatch = [](const std::string& command, const platform::shell::Json& args) -> platform::shell::CommandResult {
-            return dispatch(command, args);
-        },
+        .dispatch = [](const std::string& command, const platform::shell::Json& args)
+            -> platform::shell::CommandResult { return dispatch(command, args); },
     };
 }
 
-int run(StartupOptions options) { return platform::shell::run(windows::table(), shell_callbacks(std::move(options))); }
+int run(StartupOptions options) {
+    return platform::shell::run(windows::table(), shell_callbacks(std::move(options)));
+}
 
 } // namespace brumeta::app

@@ -25,7 +25,9 @@ void fatal(const std::string& message) {
 } // namespace detail
 
 namespace {
-std::string with_cause(const char* message, const std::string& cause) { return std::string(message) + ": " + cause; }
+std::string with_cause(const char* message, const std::string& cause) {
+    return std::string(message) + ": " + cause;
+}
 } // namespace
 
 std::expected<void, std::string> open_and_install(const std::filesystem::path& database_file) {

@@ -69,7 +69,8 @@ void call_guarded(const Handler& handler, const std::string& module) {
     try {
         handler();
     } catch (...) {
-        std::fprintf(stderr, "[brumeta] la hotkey del modulo '%s' ha causato un panic, ignorato\n", module.c_str());
+        std::fprintf(stderr, "[brumeta] la hotkey del modulo '%s' ha causato un panic, ignorato\n",
+                     module.c_str());
         std::fflush(stderr);
     }
 }
@@ -97,8 +98,8 @@ void listener_loop() {
 
 } // namespace
 
-std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module, const platform::Hotkey& hotkey,
-                                                          Handler handler) {
+std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module,
+                                                          const platform::Hotkey& hotkey, Handler handler) {
     {
         auto& slot = MANAGER();
         std::scoped_lock lock(slot.mutex);

@@ -18,8 +18,8 @@ using Handler = std::function<void()>;
 
 // Registers `hotkey` for `module`; returns the hotkey id or the facility's error text.
 // Any thread.
-std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module, const platform::Hotkey& hotkey,
-                                                          Handler handler);
+std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module,
+                                                          const platform::Hotkey& hotkey, Handler handler);
 
 // Drops every hotkey of `module`. Never fails; harmless when it holds none.
 void unregister_module(const std::string& module);

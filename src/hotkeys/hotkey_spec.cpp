@@ -10,17 +10,28 @@ namespace {
 using platform::HotkeyKey;
 
 constexpr std::array<std::pair<std::string_view, HotkeyKey>, 22> supported_keys{{
-    {"KeyC", HotkeyKey::KeyC},           {"KeyD", HotkeyKey::KeyD},
-    {"KeyE", HotkeyKey::KeyE},           {"KeyF", HotkeyKey::KeyF},
-    {"KeyG", HotkeyKey::KeyG},           {"KeyH", HotkeyKey::KeyH},
-    {"KeyI", HotkeyKey::KeyI},           {"KeyJ", HotkeyKey::KeyJ},
-    {"KeyK", HotkeyKey::KeyK},           {"KeyN", HotkeyKey::KeyN},
-    {"KeyP", HotkeyKey::KeyP},           {"KeyS", HotkeyKey::KeyS},
-    {"KeyT", HotkeyKey::KeyT},           {"KeyU", HotkeyKey::KeyU},
-    {"KeyV", HotkeyKey::KeyV},           {"ArrowUp", HotkeyKey::ArrowUp},
-    {"ArrowDown", HotkeyKey::ArrowDown}, {"ArrowLeft", HotkeyKey::ArrowLeft},
-    {"ArrowRight", HotkeyKey::ArrowRight}, {"Space", HotkeyKey::Space},
-    {"Enter", HotkeyKey::Enter},         {"Backquote", HotkeyKey::Backquote},
+    {"KeyC", HotkeyKey::KeyC},
+    {"KeyD", HotkeyKey::KeyD},
+    {"KeyE", HotkeyKey::KeyE},
+    {"KeyF", HotkeyKey::KeyF},
+    {"KeyG", HotkeyKey::KeyG},
+    {"KeyH", HotkeyKey::KeyH},
+    {"KeyI", HotkeyKey::KeyI},
+    {"KeyJ", HotkeyKey::KeyJ},
+    {"KeyK", HotkeyKey::KeyK},
+    {"KeyN", HotkeyKey::KeyN},
+    {"KeyP", HotkeyKey::KeyP},
+    {"KeyS", HotkeyKey::KeyS},
+    {"KeyT", HotkeyKey::KeyT},
+    {"KeyU", HotkeyKey::KeyU},
+    {"KeyV", HotkeyKey::KeyV},
+    {"ArrowUp", HotkeyKey::ArrowUp},
+    {"ArrowDown", HotkeyKey::ArrowDown},
+    {"ArrowLeft", HotkeyKey::ArrowLeft},
+    {"ArrowRight", HotkeyKey::ArrowRight},
+    {"Space", HotkeyKey::Space},
+    {"Enter", HotkeyKey::Enter},
+    {"Backquote", HotkeyKey::Backquote},
 }};
 
 std::string join_parts(const HotkeySpec& spec, const std::array<std::string_view, 4>& names) {
@@ -65,9 +76,13 @@ HotkeySpec spec_of(const platform::Hotkey& hotkey) {
     return spec;
 }
 
-std::string HotkeySpec::accelerator_string() const { return join_parts(*this, {"ctrl", "alt", "shift", "cmd"}); }
+std::string HotkeySpec::accelerator_string() const {
+    return join_parts(*this, {"ctrl", "alt", "shift", "cmd"});
+}
 
-std::string HotkeySpec::display_label() const { return join_parts(*this, {"Ctrl", "Option", "Shift", "Cmd"}); }
+std::string HotkeySpec::display_label() const {
+    return join_parts(*this, {"Ctrl", "Option", "Shift", "Cmd"});
+}
 
 nlohmann::ordered_json to_json(const HotkeySpec& spec) {
     nlohmann::ordered_json j;

@@ -15,7 +15,9 @@
 namespace brumeta::binding {
 namespace {
 
-constexpr HotkeySpec ctrl_alt(const char* key) { return HotkeySpec{true, true, false, false, key}; }
+constexpr HotkeySpec ctrl_alt(const char* key) {
+    return HotkeySpec{true, true, false, false, key};
+}
 
 const std::array<ModuleBinding, 8>& bindings() {
     static const std::array<ModuleBinding, 8> table{{
@@ -59,7 +61,9 @@ ModuleHooks hooks_of(std::string_view module_id) {
     return it == h.by_module.end() ? ModuleHooks{} : it->second;
 }
 
-std::span<const ModuleBinding> table() { return bindings(); }
+std::span<const ModuleBinding> table() {
+    return bindings();
+}
 
 const ModuleBinding* find(std::string_view module_id) {
     for (const auto& b : bindings()) {
@@ -112,8 +116,8 @@ void sync(const ModuleBinding& binding, bool enabled) {
             action = [] {};
         }
         if (auto id = hotkey_manager::register_hotkey(module, *hotkey, std::move(action)); !id) {
-            std::fprintf(stderr, "%.*s%s\n", static_cast<int>(binding.log_prefix.size()), binding.log_prefix.data(),
-                         id.error().c_str());
+            std::fprintf(stderr, "%.*s%s\n", static_cast<int>(binding.log_prefix.size()),
+                         binding.log_prefix.data(), id.error().c_str());
             std::fflush(stderr);
         }
     }

@@ -28,11 +28,11 @@ const ModuleBinding* find(std::string_view module_id);
 
 // Hooks of the modules whose work goes beyond a panel; a module fills its own at start-up.
 struct ModuleHooks {
-    std::function<void(bool enabled)> first_step;  // runs before the hotkey is dropped
-    std::function<void()> before_register;         // while enabled, before any hotkey work
-    std::function<void()> hotkey_action;           // panel modules toggle their panel instead
-    std::function<void()> last_step;               // runs after registration while enabled
-    std::function<void()> on_disable;              // runs when synchronised off
+    std::function<void(bool enabled)> first_step; // runs before the hotkey is dropped
+    std::function<void()> before_register;        // while enabled, before any hotkey work
+    std::function<void()> hotkey_action;          // panel modules toggle their panel instead
+    std::function<void()> last_step;              // runs after registration while enabled
+    std::function<void()> on_disable;             // runs when synchronised off
 };
 void set_hooks(std::string_view module_id, ModuleHooks hooks);
 ModuleHooks hooks_of(std::string_view module_id);

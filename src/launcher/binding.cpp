@@ -41,8 +41,12 @@ constexpr const char* module_id = "launcher";
 
 } // namespace
 
-HotkeySpec default_hotkey() { return HotkeySpec{false, false, false, true, "Space"}; }
-HotkeySpec fallback_hotkey() { return HotkeySpec{true, false, false, false, "Space"}; }
+HotkeySpec default_hotkey() {
+    return HotkeySpec{false, false, false, true, "Space"};
+}
+HotkeySpec fallback_hotkey() {
+    return HotkeySpec{true, false, false, false, "Space"};
+}
 
 std::optional<HotkeySpec> stored_hotkey() {
     auto text = db::read_setting("launcher.hotkey");
@@ -52,7 +56,9 @@ std::optional<HotkeySpec> stored_hotkey() {
     return hotkey_spec_from_text(*text);
 }
 
-HotkeySpec configured_hotkey() { return stored_hotkey().value_or(default_hotkey()); }
+HotkeySpec configured_hotkey() {
+    return stored_hotkey().value_or(default_hotkey());
+}
 
 void sync(bool enabled) {
     hotkey_manager::unregister_module(module_id);
@@ -79,7 +85,8 @@ void sync(bool enabled) {
         if (!hotkey) {
             continue;
         }
-        auto id = hotkey_manager::register_hotkey(module_id, *hotkey, [panel] { binding::toggle_window(*panel); });
+        auto id =
+            hotkey_manager::register_hotkey(module_id, *hotkey, [panel] { binding::toggle_window(*panel); });
         if (id) {
             ACTIVE_HOTKEY_LABEL().set(candidate.display_label());
             ACTIVE_HOTKEY_ACCELERATOR().set(candidate.accelerator_string());
@@ -88,12 +95,17 @@ void sync(bool enabled) {
     }
     ACTIVE_HOTKEY_LABEL().set("");
     ACTIVE_HOTKEY_ACCELERATOR().set("");
-    std::fputs("[brumeta] nessuna hotkey disponibile per il launcher (default e fallback entrambi occupati)\n",
-               stderr);
+    std::fputs(
+        "[brumeta] nessuna hotkey disponibile per il launcher (default e fallback entrambi occupati)\n",
+        stderr);
     std::fflush(stderr);
 }
 
-std::string active_hotkey_label() { return ACTIVE_HOTKEY_LABEL().get(); }
-std::string active_hotkey_accelerator() { return ACTIVE_HOTKEY_ACCELERATOR().get(); }
+std::string active_hotkey_label() {
+    return ACTIVE_HOTKEY_LABEL().get();
+}
+std::string active_hotkey_accelerator() {
+    return ACTIVE_HOTKEY_ACCELERATOR().get();
+}
 
 } // namespace brumeta::launcher

@@ -24,7 +24,9 @@ nlohmann::ordered_json to_json(const std::vector<ModuleInfo>& infos) {
     return arr;
 }
 
-bool is_module_id(std::string_view id) { return std::ranges::find(module_ids, id) != module_ids.end(); }
+bool is_module_id(std::string_view id) {
+    return std::ranges::find(module_ids, id) != module_ids.end();
+}
 
 std::vector<ModuleInfo> list() {
     return db::with_conn([](sqlite3* conn) {
@@ -55,10 +57,11 @@ std::expected<void, std::string> set_enabled(const std::string& id, bool enabled
         return std::unexpected("modulo sconosciuto: " + id);
     }
     auto written = db::with_conn([&](sqlite3* conn) -> std::expected<void, std::string> {
-        db::Statement stmt(conn, "INSERT INTO module_state (module_id, enabled, updated_at)\n"
-                                 "             VALUES (?1, ?2, datetime('now'))\n"
-                                 "             ON CONFLICT(module_id) DO UPDATE SET enabled = ?2, updated_at = "
-                                 "datetime('now')");
+        db::Statement stmt(conn,
+                           "INSERT INTO module_state (module_id, enabled, updated_at)\n"
+                           "             VALUES (?1, ?2, datetime('now'))\n"
+                           "             ON CONFLICT(module_id) DO UPDATE SET enabled = ?2, updated_at = "
+                           "datetime('now')");
         if (!stmt.ok()) {
             return std::unexpected(stmt.prepare_error());
         }

@@ -13,8 +13,8 @@ namespace brumeta::modules {
 
 // Registry order: the order of listing, of the tray menu and of synchronisation.
 inline constexpr std::array<std::string_view, 9> module_ids{
-    "window_manager", "launcher",       "clipboard_manager", "snippet_manager", "shelf",
-    "quick_task_capture", "pomodoro_timer", "emoji_picker",   "dev_scratchpad",
+    "window_manager",     "launcher",       "clipboard_manager", "snippet_manager", "shelf",
+    "quick_task_capture", "pomodoro_timer", "emoji_picker",      "dev_scratchpad",
 };
 
 inline constexpr const char* changed_event = "modules://changed";

@@ -16,7 +16,9 @@ nlohmann::ordered_json to_json(const std::vector<PermissionStatus>& statuses) {
     return arr;
 }
 
-bool accessibility_granted() { return platform::accessibility::is_trusted(); }
+bool accessibility_granted() {
+    return platform::accessibility::is_trusted();
+}
 
 std::vector<PermissionStatus> status_all() {
     return {{"accessibility", accessibility_granted()}, {"screen_recording", true}};

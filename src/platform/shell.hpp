@@ -24,7 +24,7 @@ struct WindowSpec {
     std::string title;
     int width = 0;
     int height = 0;
-    int min_width = 0;  // 0: no minimum
+    int min_width = 0; // 0: no minimum
     int min_height = 0;
     bool resizable = false;
     bool decorations = false;

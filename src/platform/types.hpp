@@ -49,16 +49,37 @@ enum Modifier : std::uint32_t {
 
 // The keys a global hotkey can use; names follow the KeyboardEvent code values.
 enum class HotkeyKey : std::uint32_t {
-    KeyC = 1, KeyD, KeyE, KeyF, KeyG, KeyH, KeyI, KeyJ, KeyK, KeyN, KeyP, KeyS, KeyT, KeyU, KeyV,
-    ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
-    Space, Enter, Backquote,
+    KeyC = 1,
+    KeyD,
+    KeyE,
+    KeyF,
+    KeyG,
+    KeyH,
+    KeyI,
+    KeyJ,
+    KeyK,
+    KeyN,
+    KeyP,
+    KeyS,
+    KeyT,
+    KeyU,
+    KeyV,
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
+    Space,
+    Enter,
+    Backquote,
 };
 
 // A modifier set plus one key. Equal combinations have equal ids.
 struct Hotkey {
     std::uint32_t modifiers = 0;
     HotkeyKey key = HotkeyKey::Space;
-    [[nodiscard]] std::uint32_t id() const { return (static_cast<std::uint32_t>(key) << 4U) | (modifiers & 0xFU); }
+    [[nodiscard]] std::uint32_t id() const {
+        return (static_cast<std::uint32_t>(key) << 4U) | (modifiers & 0xFU);
+    }
     bool operator==(const Hotkey&) const = default;
 };
 

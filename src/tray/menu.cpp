@@ -27,7 +27,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> display_n
     {"dev_scratchpad", "Dev Scratchpad"},
 }};
 
-MenuItem separator() { return MenuItem{"", "", false, std::nullopt, true}; }
+MenuItem separator() {
+    return MenuItem{"", "", false, std::nullopt, true};
+}
 
 bool has_panel(std::string_view module_id) {
     const auto* b = binding::find(module_id);

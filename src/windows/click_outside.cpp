@@ -10,7 +10,8 @@
 namespace brumeta::click_outside {
 
 namespace {
-constexpr std::array<const char*, 5> watched_labels{"launcher", "clipboard", "quick_task", "emoji", "scratchpad"};
+constexpr std::array<const char*, 5> watched_labels{"launcher", "clipboard", "quick_task", "emoji",
+                                                    "scratchpad"};
 } // namespace
 
 bool contains(const platform::Rect& frame, platform::Point point) {
@@ -43,6 +44,8 @@ void handle_click(platform::Point click) {
     }
 }
 
-void install() { platform::click_outside::install(handle_click); }
+void install() {
+    platform::click_outside::install(handle_click);
+}
 
 } // namespace brumeta::click_outside

@@ -29,7 +29,9 @@ void show_settings() {
     platform::shell::focus("settings");
 }
 
-void close_settings() { platform::shell::hide("settings"); }
+void close_settings() {
+    platform::shell::hide("settings");
+}
 
 WindowEventAction on_window_event(const std::string& label, WindowEvent event) {
     if (label == "settings" && event == WindowEvent::close_requested) {

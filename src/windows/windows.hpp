@@ -16,6 +16,7 @@ void show_settings();
 void close_settings();
 
 // The window-event handler registered with the shell.
-platform::shell::WindowEventAction on_window_event(const std::string& label, platform::shell::WindowEvent event);
+platform::shell::WindowEventAction on_window_event(const std::string& label,
+                                                   platform::shell::WindowEvent event);
 
 } // namespace brumeta::windows

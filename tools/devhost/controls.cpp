@@ -71,7 +71,9 @@ Result windows_state(const Json& /*args*/) {
     return out;
 }
 
-Result window_log(const Json& /*args*/) { return Json(fake::shell::window_log()); }
+Result window_log(const Json& /*args*/) {
+    return Json(fake::shell::window_log());
+}
 
 Result window_event(const Json& args) {
     Reader r("devhost.window_event", args);
@@ -97,7 +99,8 @@ Result window_event(const Json& args) {
 
 std::expected<double, std::string> number(std::string_view command, const Json& args, const char* name) {
     if (!args.is_object() || !args.contains(name) || !args[name].is_number()) {
-        return std::unexpected("comando " + std::string(command) + ": argomento '" + name + "' mancante o non numerico");
+        return std::unexpected("comando " + std::string(command) + ": argomento '" + name +
+                               "' mancante o non numerico");
     }
     return args[name].get<double>();
 }
@@ -165,9 +168,15 @@ Result accessibility(const Json& args) {
     return Json(nullptr);
 }
 
-Result login_is_enabled(const Json& /*args*/) { return Json(platform::login_item::is_enabled()); }
-Result login_enable(const Json& /*args*/) { return null_or(platform::login_item::enable()); }
-Result login_disable(const Json& /*args*/) { return null_or(platform::login_item::disable()); }
+Result login_is_enabled(const Json& /*args*/) {
+    return Json(platform::login_item::is_enabled());
+}
+Result login_enable(const Json& /*args*/) {
+    return null_or(platform::login_item::enable());
+}
+Result login_disable(const Json& /*args*/) {
+    return null_or(platform::login_item::disable());
+}
 
 struct Control {
     std::string_view name;

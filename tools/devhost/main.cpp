@@ -28,8 +28,9 @@ Json answer(const Json& id, const std::string& name, const Json& args) {
     std::optional<std::expected<Json, std::string>> result = brumeta::devhost::run_control(name, args);
     if (!result) {
         auto dispatched = fake::shell::invoke(name, args);
-        result = dispatched ? *dispatched
-                            : std::expected<Json, std::string>(std::unexpected("comando sconosciuto: " + name));
+        result = dispatched
+                     ? *dispatched
+                     : std::expected<Json, std::string>(std::unexpected("comando sconosciuto: " + name));
     }
     if (*result) {
         return Json{{"id", id}, {"ok", **result}};
@@ -47,8 +48,9 @@ void serve() {
         auto request = Json::parse(line, nullptr, false);
         if (request.is_discarded() || !request.is_object() || !request.contains("cmd") ||
             !request["cmd"].is_string()) {
-            print_line(Json{{"id", request.is_object() && request.contains("id") ? request["id"] : Json(nullptr)},
-                            {"error", "richiesta non valida: attesi {\"id\",\"cmd\",\"args\"}"}});
+            print_line(
+                Json{{"id", request.is_object() && request.contains("id") ? request["id"] : Json(nullptr)},
+                     {"error", "richiesta non valida: attesi {\"id\",\"cmd\",\"args\"}"}});
             continue;
         }
         const Json id = request.contains("id") ? request["id"] : Json(nullptr);
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     fake::shell::set_event_sink([](const fake::shell::EmittedEvent& e) {
-        print_line(Json{{"event", e.event}, {"payload", e.payload}, {"target", e.target ? Json(*e.target) : Json(nullptr)}});
+        print_line(Json{{"event", e.event},
+                        {"payload", e.payload},
+                        {"target", e.target ? Json(*e.target) : Json(nullptr)}});
     });
     fake::shell::set_driver(serve);
     return brumeta::app::run({.data_dir = std::filesystem::path(argv[1])});

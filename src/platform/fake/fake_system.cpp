@@ -12,7 +12,8 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::optional<std::filesystem::path> config_dir = std::filesystem::path("/nonexistent/brumeta-fake-config");
+    std::optional<std::filesystem::path> config_dir =
+        std::filesystem::path("/nonexistent/brumeta-fake-config");
     std::uint32_t current_pid = 4242;
     std::map<std::uint32_t, bool> running; // pid → runs our executable
     std::vector<std::uint32_t> terminated;
