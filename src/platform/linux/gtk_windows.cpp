@@ -3,6 +3,8 @@
 // can stall the UI thread for half a second.
 #include "platform/linux/gtk_windows.hpp"
 
+#include <utility>
+
 #include <gdk/gdkx.h>
 
 #include "platform/linux/gtk_file_drop.hpp"
@@ -114,6 +116,21 @@ void map_now(ShellWindow& w) {
     }
 }
 
+// The window manager's frame is known only once the window is mapped: learn its size then, and
+// centre again if the first centring had to leave it out.
+gboolean on_map_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
+    auto& w = *static_cast<ShellWindow*>(data);
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w.window));
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    w.decoration = {frame.width - gdk_window_get_width(gdk_window),
+                    frame.height - gdk_window_get_height(gdk_window)};
+    if (std::exchange(w.centre_when_mapped, false) && (w.decoration.x != 0 || w.decoration.y != 0)) {
+        center_window(w);
+    }
+    return FALSE;
+}
+
 gboolean on_map_fallback(gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
     w.map_fallback = 0;
@@ -168,6 +185,7 @@ void create_window(ShellWindow& w) {
 
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), &w);
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), &w);
+    g_signal_connect(widget, "map-event", G_CALLBACK(on_map_event), &w);
     gtk_widget_realize(widget);
     center_window(w);
 }
@@ -222,6 +240,8 @@ void center_window(ShellWindow& w) {
     GdkPoint where{area.x + (area.width - static_cast<int>(frame.width)) / 2,
                    area.y + (area.height - static_cast<int>(frame.height)) / 2};
     w.position = where;
+    const bool mapped = gtk_widget_get_mapped(GTK_WIDGET(w.window));
+    w.centre_when_mapped = !mapped;
     if (gtk_widget_get_visible(GTK_WIDGET(w.window))) {
         gtk_window_move(w.window, where.x, where.y);
     }
@@ -245,8 +265,8 @@ Rect frame_of(const ShellWindow& w) {
     int height = w.spec.height;
     gtk_window_get_size(w.window, &width, &height);
     const GdkPoint where = w.position.value_or(GdkPoint{0, 0});
-    return {static_cast<double>(where.x), static_cast<double>(where.y), static_cast<double>(width),
-            static_cast<double>(height)};
+    return {static_cast<double>(where.x), static_cast<double>(where.y),
+            static_cast<double>(width + w.decoration.x), static_cast<double>(height + w.decoration.y)};
 }
 
 int scale_of(const ShellWindow& w) {

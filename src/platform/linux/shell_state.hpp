@@ -25,6 +25,8 @@ struct ShellWindow {
     bool focus_pending = false;
     guint map_fallback = 0;
     std::optional<GdkPoint> position; // logical root coordinates of the frame, applied on show
+    GdkPoint decoration{0, 0};        // frame minus client size, known once the window was mapped
+    bool centre_when_mapped = false;  // centred while its frame size was still a guess
     std::vector<std::string> queued_scripts;
 };
 

@@ -15,6 +15,18 @@ using shell::Json;
 
 constexpr const char* handler_name = "brumeta";
 
+// Messages and answers cross the process boundary as JSON text: the engine's own conversion of
+// objects does not keep the order of their members, and records must reach the views in their
+// documented order. The page keeps calling postMessage with an object and gets an object back.
+constexpr const char* bridge_script = R"js((() => {
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brumeta;
+  if (!handler) return;
+  const post = handler.postMessage.bind(handler);
+  Object.defineProperty(handler, 'postMessage', {
+    value: (message) => post(JSON.stringify(message)).then((text) => JSON.parse(text)),
+  });
+})();)js";
+
 struct Engine {
     WebKitWebContext* context = nullptr;
     WebKitSettings* settings = nullptr;
@@ -84,7 +96,7 @@ std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message
 gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
-    char* text = jsc_value_to_json(value, 0);
+    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
     Json message = Json::parse(text != nullptr ? text : "null", nullptr, false);
     g_free(text);
     auto answer = run_command(w, message);
@@ -92,7 +104,7 @@ gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitSc
         webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
         return TRUE;
     }
-    JSCValue* result = jsc_value_new_from_json(jsc_value_get_context(value), dump(*answer).c_str());
+    JSCValue* result = jsc_value_new_string(jsc_value_get_context(value), dump(*answer).c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
     return TRUE;
@@ -217,6 +229,11 @@ void create_view(ShellWindow& w) {
     // One content manager per view, so each message says which window it came from.
     g_signal_connect(ucm, "script-message-with-reply-received::brumeta", G_CALLBACK(on_message), &w);
     webkit_user_content_manager_register_script_message_handler_with_reply(ucm, handler_name, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm, script);
+    webkit_user_script_unref(script);
     GObject* view = nullptr;
     if (e.first_view == nullptr) {
         view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "settings", e.settings,
