@@ -22,3 +22,22 @@ bool eventually(const std::function<bool()>& condition,
 void press_keys(const std::string& combo);
 
 } // namespace brumeta::x11_test
+
+namespace brumeta::x11_test {
+
+// A helper program started for a test and stopped (SIGTERM) when this object goes away.
+class Child {
+  public:
+    // Starts `argv` and waits until it prints a line equal to `ready_line` (up to 10 s).
+    Child(const std::vector<std::string>& argv, const std::string& ready_line);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    bool ready() const { return ready_; }
+
+  private:
+    int pid_ = -1;
+    bool ready_ = false;
+};
+
+} // namespace brumeta::x11_test

@@ -32,7 +32,11 @@ struct Choice {
     std::string item_id;
 };
 
-void on_activate(GtkMenuItem* /*item*/, gpointer data) {
+void on_activate(GtkMenuItem* item, gpointer data) {
+    // A panel may forward a click on a greyed item; such an item cannot be chosen.
+    if (!gtk_widget_is_sensitive(GTK_WIDGET(item))) {
+        return;
+    }
     const auto& choice = *static_cast<Choice*>(data);
     auto it = icons().find(choice.icon_id);
     if (it != icons().end() && it->second.on_select) {
@@ -55,7 +59,7 @@ GdkModifierType gdk_modifiers(unsigned int x11_mask) {
     return static_cast<GdkModifierType>(mask);
 }
 
-GtkWidget* menu_item(const std::string& icon_id, const MenuItem& item) {
+GtkWidget* menu_item(const std::string& icon_id, const MenuItem& item, GtkAccelGroup* accels) {
     if (item.separator) {
         return gtk_separator_menu_item_new();
     }
@@ -69,8 +73,10 @@ GtkWidget* menu_item(const std::string& icon_id, const MenuItem& item) {
     }
     GtkWidget* widget = gtk_menu_item_new_with_label(label.c_str());
     if (accel) {
-        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(widget))),
-                                  static_cast<guint>(accel->keysym), gdk_modifiers(accel->modifiers));
+        // Through an accelerator group that belongs to no window: the item shows the keys and
+        // the D-Bus menu exports them, while the keys themselves stay the global hotkey's.
+        gtk_widget_add_accelerator(widget, "activate", accels, static_cast<guint>(accel->keysym),
+                                   gdk_modifiers(accel->modifiers), GTK_ACCEL_VISIBLE);
     }
     gtk_widget_set_sensitive(widget, item.enabled ? TRUE : FALSE);
     g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), new Choice{icon_id, item.id},
@@ -80,15 +86,19 @@ GtkWidget* menu_item(const std::string& icon_id, const MenuItem& item) {
 
 GtkMenu* build_menu(const std::string& icon_id, const Menu& menu) {
     GtkWidget* gtk_menu = gtk_menu_new();
+    GtkAccelGroup* accels = gtk_accel_group_new();
+    g_object_set_data_full(G_OBJECT(gtk_menu), "brumeta-accelerators", accels, g_object_unref);
     for (const auto& item : menu) {
-        gtk_menu_shell_append(GTK_MENU_SHELL(gtk_menu), menu_item(icon_id, item));
+        gtk_menu_shell_append(GTK_MENU_SHELL(gtk_menu), menu_item(icon_id, item, accels));
     }
     gtk_widget_show_all(gtk_menu);
+    g_object_ref_sink(gtk_menu); // ours until destroy_menu, whatever the indicator does with its own
     return GTK_MENU(gtk_menu);
 }
 
-gboolean destroy_widget(gpointer widget) {
-    gtk_widget_destroy(GTK_WIDGET(widget));
+gboolean destroy_menu(gpointer menu) {
+    gtk_widget_destroy(GTK_WIDGET(menu));
+    g_object_unref(menu);
     return G_SOURCE_REMOVE;
 }
 
@@ -140,9 +150,8 @@ std::expected<void, std::string> tray::set_menu(const std::string& id, const Men
     }
     GtkMenu* old = std::exchange(it->second.menu, build_menu(id, menu));
     app_indicator_set_menu(it->second.indicator, it->second.menu);
-    // The indicator only drops its reference to the old menu; its toplevel keeps it alive until
-    // destroyed. Later, because one of its items may be the one being activated right now.
-    g_idle_add_full(G_PRIORITY_LOW, destroy_widget, old, nullptr);
+    // Destroyed later, because one of its items may be the one being activated right now.
+    g_idle_add_full(G_PRIORITY_LOW, destroy_menu, old, nullptr);
     return {};
 }
 
