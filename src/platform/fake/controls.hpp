@@ -81,6 +81,9 @@ void occupy(const Hotkey& hotkey);
 std::vector<Hotkey> registered();
 void fail_manager_creation(bool fail);
 int managers_created();
+// Distinct threads that have ever waited on the event channel in this process. Not cleared by
+// `reset()`: the listener thread outlives any one test.
+int consumer_threads();
 } // namespace hotkeys
 
 namespace accessibility {

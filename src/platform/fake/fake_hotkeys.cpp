@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/fake/controls.hpp"
 #include "platform/fake/internal.hpp"
@@ -37,6 +38,7 @@ struct State {
     std::uint64_t next_seq = 1;
     std::uint64_t taken_seq = 0;   // last event handed to the consumer
     std::uint64_t handled_seq = 0; // last event the consumer came back from
+    std::set<std::thread::id> consumers;
 };
 
 State& state() {
@@ -96,6 +98,7 @@ void unregister_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
 std::optional<Event> next_event() {
     auto& s = state();
     std::unique_lock lock(s.mutex);
+    s.consumers.insert(std::this_thread::get_id());
     // Coming back here means the previous event has been handled.
     s.handled_seq = s.taken_seq;
     s.changed.notify_all();
@@ -162,6 +165,12 @@ int managers_created() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     return s.managers;
+}
+
+int consumer_threads() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return static_cast<int>(s.consumers.size());
 }
 
 } // namespace fake::hotkeys
