@@ -44,6 +44,23 @@ class HotkeyManagerTest : public ::testing::Test {
 
 using Strings = std::vector<std::string>;
 
+// First in the file: once any test has created the manager it is kept for the process.
+TEST_F(HotkeyManagerTest, AManagerThatCannotBeCreatedFailsTheRegistrationAndIsTriedAgainNextTime) {
+    fake::hotkeys::fail_manager_creation(true);
+    auto first = hotkey_manager::register_hotkey("shelf", ctrl_alt_s, [] {});
+    if (first) {
+        GTEST_SKIP() << "an earlier test in this process already created the manager";
+    }
+    EXPECT_EQ(first.error(), "impossibile creare il gestore delle hotkey");
+    EXPECT_TRUE(modules_registered().empty());
+    hotkey_manager::unregister_module("shelf"); // nothing to drop, must not crash
+
+    fake::hotkeys::fail_manager_creation(false);
+    EXPECT_TRUE(hotkey_manager::register_hotkey("shelf", ctrl_alt_s, [] {}));
+    EXPECT_TRUE(hotkey_manager::register_hotkey("clipboard_manager", ctrl_alt_v, [] {}));
+    EXPECT_EQ(fake::hotkeys::managers_created(), 1) << "the manager is kept once made";
+}
+
 TEST_F(HotkeyManagerTest, ASecondRegistrationOfTheSameCombinationIsRefusedAndTheHolderKeepsIt) {
     hotkey_manager::ensure_listener();
     std::atomic<int> shelf_calls = 0;
@@ -208,22 +225,6 @@ TEST_F(HotkeyManagerTest, AHandlerRemovedWhileRunningFinishesAndTheNewRegistrati
     EXPECT_TRUE(alive_at_end);
     EXPECT_TRUE(old_handler_state.expired()) << "destroyed once its last call ended";
     EXPECT_EQ(new_calls, 1);
-}
-
-TEST_F(HotkeyManagerTest, AManagerThatCannotBeCreatedFailsTheRegistrationAndIsTriedAgainNextTime) {
-    fake::hotkeys::fail_manager_creation(true);
-    auto first = hotkey_manager::register_hotkey("shelf", ctrl_alt_s, [] {});
-    if (first) {
-        GTEST_SKIP() << "an earlier test in this process already created the manager";
-    }
-    EXPECT_EQ(first.error(), "impossibile creare il gestore delle hotkey");
-    EXPECT_TRUE(modules_registered().empty());
-    hotkey_manager::unregister_module("shelf"); // nothing to drop, must not crash
-
-    fake::hotkeys::fail_manager_creation(false);
-    EXPECT_TRUE(hotkey_manager::register_hotkey("shelf", ctrl_alt_s, [] {}));
-    EXPECT_TRUE(hotkey_manager::register_hotkey("clipboard_manager", ctrl_alt_v, [] {}));
-    EXPECT_EQ(fake::hotkeys::managers_created(), 1) << "the manager is kept once made";
 }
 
 } // namespace

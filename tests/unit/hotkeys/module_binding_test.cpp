@@ -68,6 +68,10 @@ const Panel panels[] = {
      "dev_scratchpad.hotkey", "scratchpad", "scratchpad://opened", ctrl_alt("KeyH")},
 };
 
+void PrintTo(const Panel& panel, std::ostream* out) {
+    *out << panel.module;
+}
+
 class PanelBindingTest : public test::AppTest, public ::testing::WithParamInterface<Panel> {};
 
 TEST_P(PanelBindingTest, TheDefaultHotkeyTogglesThePanelAndOnlyTheShowingIsAnnounced) {
