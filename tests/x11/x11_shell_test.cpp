@@ -345,6 +345,16 @@ TEST_F(Shell, AppSchemeServesTheDocumentWithItsPolicyAndNothingElse) {
                    "return [r.status, r.headers.get('content-security-policy').includes(\"default-src "
                    "'none'\")];"),
               "[200,true]");
+    // Everything the document links is served with its type (nosniff is on), so the style
+    // sheets apply.
+    EXPECT_EQ(page("settings", "const urls = [...document.querySelectorAll('link[href], script[src]')]"
+                               ".map((e) => e.href || e.src);"
+                               "const untyped = [];"
+                               "for (const u of urls) if (!(await fetch(u)).headers.get('content-type'))"
+                               " untyped.push(u);"
+                               "return JSON.stringify([untyped, [...document.styleSheets].every("
+                               "(s) => s.cssRules.length > 0)]);"),
+              shell::Json(R"([[],true])").dump());
     const char* refused[] = {"brumeta://app/../../../../etc/passwd", "brumeta://app/%2e%2e/%2e%2e/etc/passwd",
                              "brumeta://app/..%2f..%2fetc%2fpasswd", "brumeta://other/index.html",
                              "brumeta://app/assets/"};

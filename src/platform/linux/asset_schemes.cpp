@@ -64,6 +64,9 @@ void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 size, c
     webkit_uri_scheme_response_set_content_type(response, type);
     webkit_uri_scheme_response_set_status(response, 200, nullptr);
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // The header set replaces the one built from the content type: name the type again, or
+    // with nosniff the engine refuses the style sheet.
+    soup_message_headers_append(headers, "Content-Type", type);
     soup_message_headers_append(headers, "Content-Security-Policy", csp);
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     soup_message_headers_append(headers, "Cache-Control", "no-store");

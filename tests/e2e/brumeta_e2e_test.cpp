@@ -1,0 +1,253 @@
+// The real brumeta: started with a scratch configuration directory, modules switched on through
+// its database file, panels toggled with global hotkeys, quit from the tray menu.
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "sni_client.hpp"
+#include "x11_inspect.hpp"
+#include "x11_test_support.hpp"
+
+extern char** environ;
+
+namespace brumeta::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using x11_test::eventually;
+
+constexpr const char* item_path = "/org/ayatana/NotificationItem/brumeta_tray";
+constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
+
+// One run of the app, with its own configuration directory and captured standard error.
+class App {
+  public:
+    App(const fs::path& config, std::vector<std::string> env_changes = {})
+        : stderr_path_(config / "stderr.txt") {
+        std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) {
+                env.emplace_back(*e);
+            }
+        }
+        for (auto& change : env_changes) {
+            const auto name = change.substr(0, change.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            if (change.back() != '=') {
+                env.push_back(change);
+            }
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        char* argv[] = {const_cast<char*>(BRUMETA_EXECUTABLE), nullptr};
+        if (posix_spawn(&pid_, BRUMETA_EXECUTABLE, &actions, nullptr, argv, envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~App() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The exit status once the process has ended within `timeout`.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) {
+        eventually(
+            [&] {
+                int status = 0;
+                if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+                    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                }
+                return status_.has_value();
+            },
+            timeout);
+        return status_;
+    }
+
+    std::string error_output() const {
+        std::ifstream in(stderr_path_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    fs::path stderr_path_;
+};
+
+class Brumeta : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config_ =
+            fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(config_);
+        fs::create_directories(BRUMETA_TEST_OUTPUT);
+    }
+
+    // The bus name through which the app's tray menu answers, once the tray exists.
+    std::optional<std::string> tray_of(const App& app) {
+        std::optional<std::string> found;
+        eventually(
+            [&] {
+                for (const auto& name : sni_.names_of_pid(static_cast<unsigned>(app.pid()))) {
+                    if (!sni_.menu_at(name, menu_path).empty()) {
+                        found = name;
+                    }
+                }
+                return found.has_value();
+            },
+            15s);
+        return found;
+    }
+
+    int menu_id(const std::string& bus_name, const std::string& label) {
+        for (const auto& item : sni_.menu_at(bus_name, menu_path)) {
+            if (item.label == label) {
+                return item.id;
+            }
+        }
+        return -1;
+    }
+
+    void quit_from_tray(App& app, const std::string& bus_name) {
+        ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
+        EXPECT_EQ(app.wait_exit(), 0);
+        EXPECT_EQ(app.error_output(), "");
+    }
+
+    void enable_modules(const std::vector<std::string>& modules) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((config_ / "com.mirapo.brumeta" / "brumeta.sqlite3").c_str(), &db), SQLITE_OK);
+        for (const auto& id : modules) {
+            const std::string sql = "INSERT INTO module_state (module_id, enabled) VALUES ('" + id +
+                                    "', 1) ON CONFLICT(module_id) DO UPDATE SET enabled = 1";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+    }
+
+    bool shown_and_focused(const std::string& role) {
+        auto w = x_.by_role(role);
+        return w && x_.viewable(*w) && x_.active_window() == *w;
+    }
+
+    bool hidden(const std::string& role) {
+        auto w = x_.by_role(role);
+        return w && !x_.viewable(*w);
+    }
+
+    void screenshot(const std::string& role, const std::string& name) {
+        auto w = x_.by_role(role);
+        ASSERT_TRUE(w.has_value());
+        const auto file = fs::path(BRUMETA_TEST_OUTPUT) / name;
+        EXPECT_EQ(x11_test::run({"import", "-window", std::to_string(*w), file.string()}), 0);
+    }
+
+    fs::path config_;
+    x11_test::SniClient sni_;
+    x11_test::Inspector x_;
+};
+
+TEST_F(Brumeta, PanelHotkeyTogglesItsPanelAndEsciQuitsWithStatusZero) {
+    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher.ready());
+    {
+        // First start: the database is created, every module is off.
+        App first(config_);
+        auto tray = tray_of(first);
+        ASSERT_TRUE(tray.has_value()) << first.error_output();
+        EXPECT_TRUE(eventually([&] { return sni_.items() == std::vector<std::string>{*tray + item_path}; }))
+            << "the icon did not register with the panel's watcher";
+        EXPECT_NE(menu_id(*tray, "○ Clipboard Manager (disattivato)"), -1);
+        quit_from_tray(first, *tray);
+    }
+    enable_modules({"clipboard_manager", "shelf"});
+
+    App app(config_);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    bool shortcut_shown = false;
+    for (const auto& item : sni_.menu_at(*tray, menu_path)) {
+        if (item.label == "Apri Clipboard Manager") {
+            shortcut_shown = item.enabled && item.shortcut == "Control+Alt+v";
+        }
+    }
+    EXPECT_TRUE(shortcut_shown);
+
+    x11_test::press_keys("ctrl+alt+v");
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("clipboard"); })) << "clipboard panel not shown";
+    std::this_thread::sleep_for(700ms); // let the view paint before the picture
+    screenshot("clipboard", "e2e-clipboard-panel.png");
+    x11_test::press_keys("ctrl+alt+v");
+    EXPECT_TRUE(eventually([&] { return hidden("clipboard"); })) << "second press did not hide it";
+
+    // A click elsewhere hides a panel, never the shelf.
+    x11_test::press_keys("ctrl+alt+v");
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("clipboard"); }));
+    x11_test::run({"xdotool", "mousemove", "15", "15", "click", "1"});
+    EXPECT_TRUE(eventually([&] { return hidden("clipboard"); })) << "outside click did not hide the panel";
+    x11_test::press_keys("ctrl+alt+s");
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("shelf"); }));
+    x11_test::run({"xdotool", "mousemove", "15", "15", "click", "1"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(hidden("shelf")) << "an outside click hid the shelf";
+    x11_test::press_keys("ctrl+alt+s");
+    EXPECT_TRUE(eventually([&] { return hidden("shelf"); }));
+
+    ASSERT_TRUE(sni_.click_at(*tray, menu_path, menu_id(*tray, "Impostazioni…")));
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << "settings window not shown";
+    std::this_thread::sleep_for(1500ms);
+    screenshot("settings", "e2e-settings-window.png");
+
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, StartsWithoutAnyTrayHost) {
+    // No StatusNotifierWatcher on the bus: the icon falls back to the X tray, which this
+    // desktop does not have either. The app runs all the same and its menu still answers.
+    App app(config_);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(app.wait_exit(10ms).has_value()) << app.error_output();
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, WithoutAnX11DisplayItStopsAtOnceWithOneLine) {
+    for (const char* display : {"DISPLAY=", "DISPLAY=:99"}) {
+        SCOPED_TRACE(display);
+        App app(config_, {display, "WAYLAND_DISPLAY=wayland-0"});
+        auto status = app.wait_exit(5s);
+        ASSERT_TRUE(status.has_value()) << "still running without a display";
+        EXPECT_NE(*status, 0);
+        const auto text = app.error_output();
+        EXPECT_EQ(text.rfind("[brumeta] brumeta richiede un display X11", 0), 0U) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+} // namespace
+} // namespace brumeta::e2e
