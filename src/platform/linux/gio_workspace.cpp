@@ -47,6 +47,9 @@ std::expected<void, std::string> open_settings_address(const std::string& addres
 }
 
 std::expected<void, std::string> open_path(const std::string& path) {
+    if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+        return std::unexpected("file inesistente: " + path);
+    }
     if (g_str_has_suffix(path.c_str(), ".desktop") && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) {
         GDesktopAppInfo* app = g_desktop_app_info_new_from_filename(path.c_str());
         if (app == nullptr) {

@@ -1,0 +1,115 @@
+// Opening and revealing through the desktop's handlers, with a recording application set as
+// the default handler (XDG mime associations in the scratch home) and a test file manager.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/workspace.hpp"
+#include "x11_test_support.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using x11_test::eventually;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Workspace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::path(std::getenv("HOME")) / "workspace";
+        fs::remove_all(root);
+        fs::create_directories(root);
+        log = root / "launches.txt";
+        // The recorder writes one line per argument, after a line with their count.
+        recorder = root / "recorder";
+        std::ofstream(recorder) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> '"
+                                << log.string() << "'\n";
+        fs::permissions(recorder, fs::perms::owner_all);
+        const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+        fs::create_directories(apps);
+        std::ofstream(apps / "recorder.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << recorder.string()
+            << " %f\nMimeType=text/plain;inode/directory;\n";
+        std::ofstream(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list")
+            << "[Default Applications]\ntext/plain=recorder.desktop\ninode/directory=recorder.desktop\n";
+    }
+
+    // The argument lines of the recorder's launches so far, once `count` launches are in.
+    std::vector<std::string> launches(std::size_t count) {
+        std::vector<std::string> lines;
+        eventually([&] {
+            lines.clear();
+            std::istringstream in(read(log));
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+            }
+            std::size_t seen = 0;
+            for (std::size_t i = 0; i < lines.size(); i += 1 + std::stoul(lines[i])) {
+                ++seen;
+            }
+            return seen >= count;
+        });
+        return lines;
+    }
+
+    fs::path root, log, recorder;
+};
+
+TEST_F(Workspace, FilesGoToTheirDefaultHandlerAndNeverAsAnOption) {
+    const fs::path tricky = root / "-rf notes $(x).txt";
+    std::ofstream(tricky) << "x";
+    ASSERT_TRUE(workspace::open_path(tricky.string()).has_value());
+    ASSERT_TRUE(workspace::open_path(root.string()).has_value());
+    EXPECT_EQ(launches(2), (std::vector<std::string>{"1", tricky.string(), "1", root.string()}));
+
+    auto missing = workspace::open_path((root / "missing.txt").string());
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), "file inesistente: " + (root / "missing.txt").string());
+}
+
+TEST_F(Workspace, ApplicationEntriesAreLaunched) {
+    const fs::path entry = root / "Recorder Tool.desktop";
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Tool\nExec=" << recorder.string()
+                         << " launched\n";
+    ASSERT_TRUE(workspace::open_path(entry.string()).has_value());
+    EXPECT_EQ(launches(1), (std::vector<std::string>{"1", "launched"}));
+}
+
+TEST_F(Workspace, RevealAsksTheFileManagerElseOpensTheFolder) {
+    const fs::path file = root / "sub dir" / "a b.txt";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+    // No file manager on the bus: the folder holding the file opens.
+    ASSERT_TRUE(workspace::reveal_file(file.string()).has_value());
+    EXPECT_EQ(launches(1), (std::vector<std::string>{"1", file.parent_path().string()}));
+
+    const fs::path shown = root / "shown.txt";
+    x11_test::Child manager({BRUMETA_FAKE_FILE_MANAGER, shown.string()}, "ready");
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(workspace::reveal_file(file.string()).has_value());
+    EXPECT_EQ(read(shown), "ShowItems file://" + root.string() + "/sub%20dir/a%20b.txt\n");
+}
+
+TEST_F(Workspace, PermissionPanesHaveNothingToOpenOnLinux) {
+    for (const char* pane :
+         {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
+          "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"}) {
+        auto opened = workspace::open_settings_address(pane);
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_NE(opened.error().find("XTEST e RECORD"), std::string::npos) << opened.error();
+    }
+    // Any other address goes to its handler.
+    const fs::path note = root / "nota.txt";
+    std::ofstream(note) << "x";
+    ASSERT_TRUE(workspace::open_settings_address("file://" + note.string()).has_value());
+    EXPECT_EQ(launches(1), (std::vector<std::string>{"1", note.string()}));
+}
+
+} // namespace
+} // namespace brumeta::platform
