@@ -429,6 +429,38 @@ TEST_F(Shell, ImageSchemeServesOnlyFilesInsideClipboardImages) {
     }
 }
 
+TEST_F(Shell, FilesDroppedOnTheShelfReachItsPageAsPaths) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(std::getenv("HOME")) / "drop";
+    fs::create_directories(dir);
+    const fs::path first = dir / "uno.txt";
+    const fs::path second = dir / "due con spazi è.pdf";
+    std::ofstream(first) << "1";
+    std::ofstream(second) << "2";
+    x11_test::Child source({BRUMETA_FAKE_DRAG_SOURCE, first.string(), second.string()}, "ready");
+    ASSERT_TRUE(source.ready());
+
+    ASSERT_TRUE(x11_test::show_and_load("shelf"));
+    page("shelf", "window.__drops = []; window.addEventListener('brumeta:drop', "
+                  "(e) => window.__drops.push(e.detail.paths)); return null;");
+    const auto at = *shell::outer_position("shelf");
+    const auto size = *shell::outer_size("shelf");
+    const int to_x = static_cast<int>(at.x + size.width / 2);
+    const int to_y = static_cast<int>(at.y + size.height / 2);
+    x11_test::run({"xdotool", "mousemove", "100", "100", "mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) {
+        x11_test::run({"xdotool", "mousemove", std::to_string(100 + (to_x - 100) * step / 10),
+                       std::to_string(100 + (to_y - 100) * step / 10)});
+        std::this_thread::sleep_for(30ms);
+    }
+    x11_test::run({"xdotool", "mouseup", "1"});
+    const std::string read = "return JSON.stringify(window.__drops);";
+    EXPECT_TRUE(eventually([&] { return page("shelf", read) != shell::Json("[]").dump(); }));
+    EXPECT_EQ(page("shelf", read),
+              shell::Json(shell::Json::array({shell::Json::array({first.string(), second.string()})}).dump())
+                  .dump());
+}
+
 TEST_F(Shell, SevenViewsShareOneWebProcess) {
     for (const auto& w : x11_test::window_table()) {
         ASSERT_TRUE(x11_test::show_and_load(w.label)) << w.label;
