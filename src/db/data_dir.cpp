@@ -17,7 +17,12 @@ std::expected<std::filesystem::path, std::string> app_data_dir() {
     return *base / bundle_identifier;
 }
 
-std::expected<void, std::string> create_data_dir(const std::filesystem::path& dir) {
+std::expected<void, std::string> create_data_dir(const std::filesystem::path& given) {
+    // "…/data/" names the same folder as "…/data": make that folder the private one.
+    auto dir = given.lexically_normal();
+    if (!dir.has_filename() && dir.has_parent_path()) {
+        dir = dir.parent_path();
+    }
     std::error_code ec;
     if (dir.has_parent_path()) {
         std::filesystem::create_directories(dir.parent_path(), ec);

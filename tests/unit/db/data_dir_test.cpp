@@ -54,6 +54,15 @@ TEST_F(DataDirTest, StartUpCreatesTheMissingDirectoriesPrivateWithTheDatabaseIns
     EXPECT_TRUE(std::filesystem::exists(dir / "brumeta.pid"));
 }
 
+TEST_F(DataDirTest, TheDataDirectoryIsPrivateHoweverItsPathIsWritten) {
+    // Regression: with a trailing separator the folder was made by the parents' step, 0755.
+    for (const char* written : {"a/data", "b/data/", "c/./data//"}) {
+        test::reset_process_state();
+        ASSERT_EQ(start({.data_dir = tmp_.path() / written}).first, 0) << written;
+        EXPECT_EQ(mode_of((tmp_.path() / written).lexically_normal()), 0700U) << written;
+    }
+}
+
 TEST_F(DataDirTest, AnExistingDataDirectoryIsUsedAsItIs) {
     const auto dir = tmp_.path() / "data";
     ASSERT_EQ(start({.data_dir = dir}).first, 0);
