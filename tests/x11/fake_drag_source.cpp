@@ -1,6 +1,6 @@
 // A window of another application that files can be dragged from: it offers the paths given
-// on its command line as text/uri-list, at the top-left corner of the screen (0,0 to 200,200).
-// Prints "ready" once it is on screen.
+// on its command line as text/uri-list. Its window (role "drag-source", 200 × 200) prints
+// "ready" once it is on screen.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     }
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    gtk_window_set_role(GTK_WINDOW(window), "drag-source");
     gtk_window_set_default_size(GTK_WINDOW(window), 200, 200);
     gtk_window_move(GTK_WINDOW(window), 0, 0);
     GtkWidget* box = gtk_event_box_new();

@@ -32,6 +32,9 @@ void on_data_received(GtkWidget* /*widget*/, GdkDragContext* /*context*/, gint /
 
 void accept_file_drops(ShellWindow& w) {
     static const GtkTargetEntry uri_list{const_cast<gchar*>("text/uri-list"), 0, 0};
+    // The web view is a drop target of its own (for the page's DOM events); unset, the drop
+    // falls through to the window whichever widget is under the pointer.
+    gtk_drag_dest_unset(GTK_WIDGET(w.view));
     gtk_drag_dest_set(GTK_WIDGET(w.window), GTK_DEST_DEFAULT_ALL, &uri_list, 1,
                       static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_LINK));
     g_signal_connect(w.window, "drag-data-received", G_CALLBACK(on_data_received), &w);

@@ -8,8 +8,9 @@
 
 namespace brumeta::platform::linux_desktop {
 
-// The window becomes the drop target for file lists: the page gets the paths through a
-// `brumeta:drop` event, which a browser-style drop (File objects, no paths) could not give it.
+// The window, rather than its web view, becomes the drop target for file lists: the page gets
+// the paths through a `brumeta:drop` event, which a browser-style drop (File objects, no
+// paths) could not give it.
 void accept_file_drops(ShellWindow& w);
 
 // The script that hands `paths` to the page.
