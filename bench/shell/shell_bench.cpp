@@ -7,9 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -37,7 +37,7 @@ long long now_ns() {
 
 // A child process with its standard output read line by line.
 class Proc {
-public:
+  public:
     Proc(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -110,7 +110,8 @@ public:
                 }
                 newline = buffer_.find('\n');
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return std::nullopt;
             }
@@ -127,7 +128,7 @@ public:
         }
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
@@ -181,10 +182,13 @@ Memory memory_of(pid_t root) {
     Memory m;
     for (pid_t pid : tree(root)) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string key;
-        long kb = 0;
-        std::string unit;
-        while (rollup >> key >> kb >> unit) {
+        for (std::string line; std::getline(rollup, line);) {
+            std::istringstream fields(line);
+            std::string key;
+            long kb = 0;
+            if (!(fields >> key >> kb)) {
+                continue; // the header line names the range, not a size
+            }
             if (key == "Pss:") {
                 m.pss_mib += static_cast<double>(kb) / 1024.0;
                 m.pss_by_process[name_of(pid)] += static_cast<double>(kb) / 1024.0;
@@ -233,8 +237,8 @@ std::string range(const std::vector<double>& v) {
 
 fs::path fresh_config() {
     static int n = 0;
-    fs::path dir = fs::path(std::getenv("HOME")) / ("bench-config-" + std::to_string(getpid()) + "-" +
-                                                     std::to_string(n++));
+    fs::path dir = fs::path(std::getenv("HOME")) /
+                   ("bench-config-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     fs::create_directories(dir);
     return dir;
 }
@@ -255,7 +259,8 @@ void enable_all_modules(const fs::path& config) {
 
 int main(int argc, char** argv) {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s brumeta first_command_host bare_gtk_window bare_seven_views watcher [runs]\n",
+        std::fprintf(stderr,
+                     "usage: %s brumeta first_command_host bare_gtk_window bare_seven_views watcher [runs]\n",
                      argv[0]);
         return 2;
     }
@@ -267,7 +272,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Start-up, interleaved so drift on a shared machine hits every variant alike.
+    // Start-up, interleaved so drift on a shared machine hits every variant alike. The app
+    // starts as it usually does, with its database already there (one start made it).
+    const auto config = fresh_config();
+    {
+        Proc first({brumeta}, {"XDG_CONFIG_HOME=" + config.string()});
+        watcher.line("registered");
+    }
     std::vector<double> window_ms, tray_ms, setup_ms, command_ms;
     for (int r = 0; r < runs; ++r) {
         {
@@ -278,7 +289,6 @@ int main(int argc, char** argv) {
             }
         }
         {
-            const auto config = fresh_config();
             watcher.drain();
             const auto t0 = now_ns();
             Proc app({brumeta}, {"XDG_CONFIG_HOME=" + config.string()});
@@ -287,7 +297,6 @@ int main(int argc, char** argv) {
             }
         }
         {
-            const auto config = fresh_config();
             const auto t0 = now_ns();
             Proc app({host, std::to_string(t0)}, {"XDG_CONFIG_HOME=" + config.string()});
             if (auto setup = app.line("setup")) {
@@ -312,7 +321,6 @@ int main(int argc, char** argv) {
     Memory last_app, last_bare;
     for (int r = 0; r < 3; ++r) {
         {
-            const auto config = fresh_config();
             watcher.drain();
             Proc app({brumeta}, {"XDG_CONFIG_HOME=" + config.string()});
             watcher.line("registered");
@@ -346,11 +354,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // Idle CPU over 60 s with all nine modules on.
-    const auto config = fresh_config();
-    {
-        Proc first({brumeta}, {"XDG_CONFIG_HOME=" + config.string()});
-        watcher.line("registered");
-    }
     enable_all_modules(config);
     Proc app({brumeta}, {"XDG_CONFIG_HOME=" + config.string()});
     watcher.line("registered");

@@ -8,6 +8,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "platform/linux/app_icon.hpp"
+#include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/x11_keys.hpp"
 #include "platform/tray.hpp"
@@ -130,6 +131,11 @@ std::expected<void, std::string> tray::create(const std::string& id, const Menu&
         return std::unexpected("impossibile creare l'icona nell'area di notifica");
     }
     app_indicator_set_title(indicator, "brumeta");
+    // Registered with the panel, or fallen back to the X tray: either way the tray has done its
+    // start-up work and the shell can start the web engine.
+    g_signal_connect(
+        indicator, "connection-changed",
+        G_CALLBACK(+[](AppIndicator*, gboolean, gpointer) { linux_desktop::create_views_soon(); }), nullptr);
     // The indicator registers itself only once it has a menu.
     GtkMenu* gtk_menu = build_menu(id, menu);
     app_indicator_set_menu(indicator, gtk_menu);

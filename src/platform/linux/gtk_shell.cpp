@@ -32,6 +32,8 @@ ShellWindow* find_window(const std::string& label) {
 
 namespace {
 
+constexpr guint views_fallback_ms = 300;
+
 // Global hotkeys, the key stream, the clipboard and window control all need X11; say so in
 // one line instead of letting GTK pick a Wayland backend or fail with its own message.
 bool x11_display_reachable() {
@@ -82,6 +84,15 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     if (!x11_display_reachable()) {
         return 1;
     }
+    // The tray needs the session bus; connecting takes a few round trips that can run on
+    // GLib's own thread while GTK and the windows start. The connection is kept for good.
+    g_bus_get(
+        G_BUS_TYPE_SESSION, nullptr,
+        +[](GObject*, GAsyncResult* result, gpointer) {
+            static GDBusConnection* bus = g_bus_get_finish(result, nullptr);
+            (void)bus;
+        },
+        nullptr);
     g_set_prgname("brumeta");
     gdk_set_allowed_backends("x11");
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
@@ -111,6 +122,15 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
             return 1;
         }
     }
+    // The web engine starts once the tray has had its turn (it tells us when it is on the
+    // panel or has fallen back), or after a short wait when there is no tray at all.
+    g_timeout_add(
+        views_fallback_ms,
+        +[](gpointer) -> gboolean {
+            create_views_soon();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
     if (!state.exit_requested) {
         gtk_main();
     }

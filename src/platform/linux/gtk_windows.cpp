@@ -162,11 +162,9 @@ void create_window(ShellWindow& w) {
         gtk_window_set_geometry_hints(w.window, nullptr, &hints, GDK_HINT_MIN_SIZE);
     }
 
-    create_view(w);
-    GtkWidget* view = GTK_WIDGET(w.view);
     if (!spec.resizable) {
-        // A fixed window takes the size its content asks for.
-        gtk_widget_set_size_request(view, spec.width, spec.height);
+        // A fixed window takes exactly its size, whatever its content asks for.
+        gtk_widget_set_size_request(widget, spec.width, spec.height);
     }
     GdkScreen* screen = gtk_widget_get_screen(widget);
     GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
@@ -174,13 +172,6 @@ void create_window(ShellWindow& w) {
     if (spec.transparent && rgba != nullptr && gdk_screen_is_composited(screen)) {
         gtk_widget_set_visual(widget, rgba);
         gtk_widget_set_app_paintable(widget, TRUE);
-        const GdkRGBA clear{0, 0, 0, 0};
-        webkit_web_view_set_background_color(w.view, &clear);
-    }
-    gtk_container_add(GTK_CONTAINER(widget), view);
-    gtk_widget_show(view);
-    if (spec.label == "shelf") {
-        accept_file_drops(w);
     }
 
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), &w);
@@ -190,11 +181,46 @@ void create_window(ShellWindow& w) {
     center_window(w);
 }
 
+void ensure_views() {
+    auto& state = shell_state();
+    if (state.views_created) {
+        return;
+    }
+    state.views_created = true;
+    for (auto& w : state.windows) {
+        create_view(*w);
+        GtkWidget* view = GTK_WIDGET(w->view);
+        if (gtk_widget_get_visual(GTK_WIDGET(w->window)) !=
+            gdk_screen_get_system_visual(gtk_widget_get_screen(view))) {
+            const GdkRGBA clear{0, 0, 0, 0};
+            webkit_web_view_set_background_color(w->view, &clear);
+        }
+        gtk_container_add(GTK_CONTAINER(w->window), view);
+        gtk_widget_show(view);
+        if (w->spec.label == "shelf") {
+            accept_file_drops(*w);
+        }
+    }
+}
+
+void create_views_soon() {
+    if (shell_state().views_created) {
+        return;
+    }
+    g_idle_add(
+        +[](gpointer) -> gboolean {
+            ensure_views();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+}
+
 void show_window(ShellWindow& w) {
     if (w.wanted_visible) {
         return;
     }
     w.wanted_visible = true;
+    ensure_views();
     load_page(w);
     if (w.page_ready) {
         map_now(w);

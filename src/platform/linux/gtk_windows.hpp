@@ -9,8 +9,15 @@
 
 namespace brumeta::platform::linux_desktop {
 
-// Creates the window of `spec` hidden and centred, with `view` inside it.
+// Creates the window of `spec` hidden and centred, still without its web view.
 void create_window(ShellWindow& w);
+
+// Puts a web view in every window, once. The engine's start costs a few hundred milliseconds,
+// so the shell does it after setup (the tray first) or when a window first needs its view.
+void ensure_views();
+
+// Asks for ensure_views() from the main loop as soon as it is free (main thread).
+void create_views_soon();
 
 void show_window(ShellWindow& w);
 void hide_window(ShellWindow& w);

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 
+#include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/shell_state.hpp"
 
@@ -34,6 +35,7 @@ std::expected<std::string, std::string> evaluate_in_page(const std::string& labe
     auto done = std::make_unique<std::promise<Answer>>();
     auto answer = done->get_future();
     post_to_main([label, body, raw = done.release()] {
+        ensure_views();
         ShellWindow* w = find_window(label);
         if (w == nullptr || w->view == nullptr) {
             raw->set_value(std::unexpected("finestra sconosciuta: " + label));

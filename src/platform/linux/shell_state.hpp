@@ -16,7 +16,7 @@ namespace brumeta::platform::linux_desktop {
 struct ShellWindow {
     shell::WindowSpec spec;
     GtkWindow* window = nullptr;
-    WebKitWebView* view = nullptr;
+    WebKitWebView* view = nullptr; // null until ensure_views()
 
     bool wanted_visible = false; // what the core asked for; the window may still wait for its page
     bool load_started = false;
@@ -33,6 +33,7 @@ struct ShellWindow {
 struct ShellState {
     shell::Callbacks callbacks;
     std::vector<std::unique_ptr<ShellWindow>> windows;
+    bool views_created = false;
     int exit_status = 0;
     bool exit_requested = false;
 };
