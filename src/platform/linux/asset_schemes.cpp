@@ -1,6 +1,7 @@
 // brumeta://app/<file> serves the embedded front end; brumeta-image://local/<path> serves
 // files of the data directory's clipboard-images folder and nothing else.
 #include "platform/linux/asset_schemes.hpp"
+#include "platform/linux/webkit_api.hpp"
 
 #include <string>
 #include <string_view>
@@ -54,24 +55,24 @@ const char* mime_type(std::string_view path) {
 
 void refuse(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* why) {
     GError* error = g_error_new_literal(G_IO_ERROR, code, why);
-    webkit_uri_scheme_request_finish_error(request, error);
+    wk().webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
 }
 
 void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 size, const char* type,
              const char* csp) {
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, size);
-    webkit_uri_scheme_response_set_content_type(response, type);
-    webkit_uri_scheme_response_set_status(response, 200, nullptr);
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    WebKitURISchemeResponse* response = wk().webkit_uri_scheme_response_new(body, size);
+    wk().webkit_uri_scheme_response_set_content_type(response, type);
+    wk().webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    SoupMessageHeaders* headers = wk().soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     // The header set replaces the one built from the content type: name the type again, or
     // with nosniff the engine refuses the style sheet.
-    soup_message_headers_append(headers, "Content-Type", type);
-    soup_message_headers_append(headers, "Content-Security-Policy", csp);
-    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-    soup_message_headers_append(headers, "Cache-Control", "no-store");
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_request_finish_with_response(request, response);
+    wk().soup_message_headers_append(headers, "Content-Type", type);
+    wk().soup_message_headers_append(headers, "Content-Security-Policy", csp);
+    wk().soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    wk().soup_message_headers_append(headers, "Cache-Control", "no-store");
+    wk().webkit_uri_scheme_response_set_http_headers(response, headers);
+    wk().webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
 }
 
@@ -88,7 +89,7 @@ const EmbeddedFile* find_embedded(std::string_view path) {
 }
 
 bool host_is(WebKitURISchemeRequest* request, const char* host) {
-    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
+    GUri* uri = g_uri_parse(wk().webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
     if (uri == nullptr) {
         return false;
     }
@@ -98,7 +99,7 @@ bool host_is(WebKitURISchemeRequest* request, const char* host) {
 }
 
 void serve_app(WebKitURISchemeRequest* request, gpointer /*data*/) {
-    const char* path = webkit_uri_scheme_request_get_path(request);
+    const char* path = wk().webkit_uri_scheme_request_get_path(request);
     // Files are looked up by their exact name in the embedded table: there is no file system
     // behind this scheme to escape into.
     const EmbeddedFile* file = host_is(request, app_host) && path != nullptr ? find_embedded(path) : nullptr;
@@ -114,7 +115,7 @@ void serve_app(WebKitURISchemeRequest* request, gpointer /*data*/) {
 }
 
 void serve_image(WebKitURISchemeRequest* request, gpointer /*data*/) {
-    const char* path = webkit_uri_scheme_request_get_path(request);
+    const char* path = wk().webkit_uri_scheme_request_get_path(request);
     auto config = paths::user_config_dir();
     if (!host_is(request, image_host) || path == nullptr || !config) {
         refuse(request, G_IO_ERROR_PERMISSION_DENIED, "immagine non consentita");
@@ -134,12 +135,12 @@ void serve_image(WebKitURISchemeRequest* request, gpointer /*data*/) {
 } // namespace
 
 void register_asset_schemes(WebKitWebContext* context) {
-    webkit_web_context_register_uri_scheme(context, app_scheme, serve_app, nullptr, nullptr);
-    webkit_web_context_register_uri_scheme(context, image_scheme, serve_image, nullptr, nullptr);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-    webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme);
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app_scheme);
-    webkit_security_manager_register_uri_scheme_as_secure(security, image_scheme);
+    wk().webkit_web_context_register_uri_scheme(context, app_scheme, serve_app, nullptr, nullptr);
+    wk().webkit_web_context_register_uri_scheme(context, image_scheme, serve_image, nullptr, nullptr);
+    WebKitSecurityManager* security = wk().webkit_web_context_get_security_manager(context);
+    wk().webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme);
+    wk().webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app_scheme);
+    wk().webkit_security_manager_register_uri_scheme_as_secure(security, image_scheme);
 }
 
 } // namespace brumeta::platform::linux_desktop

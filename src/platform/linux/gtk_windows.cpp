@@ -2,7 +2,9 @@
 // page says it is ready (or a short fallback passes): mapping a view that is still loading
 // can stall the UI thread for half a second.
 #include "platform/linux/gtk_windows.hpp"
+#include "platform/linux/webkit_api.hpp"
 
+#include <cstdio>
 #include <utility>
 
 #include <gdk/gdkx.h>
@@ -187,13 +189,19 @@ void ensure_views() {
         return;
     }
     state.views_created = true;
+    if (auto loaded = load_webkit(); !loaded) {
+        // No window can show anything: a broken installation, not something to live with.
+        std::fprintf(stderr, "[brumeta] %s\n", loaded.error().c_str());
+        shell::exit(1);
+        return;
+    }
     for (auto& w : state.windows) {
         create_view(*w);
         GtkWidget* view = GTK_WIDGET(w->view);
         if (gtk_widget_get_visual(GTK_WIDGET(w->window)) !=
             gdk_screen_get_system_visual(gtk_widget_get_screen(view))) {
             const GdkRGBA clear{0, 0, 0, 0};
-            webkit_web_view_set_background_color(w->view, &clear);
+            wk().webkit_web_view_set_background_color(w->view, &clear);
         }
         gtk_container_add(GTK_CONTAINER(w->window), view);
         gtk_widget_show(view);

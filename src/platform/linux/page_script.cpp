@@ -1,5 +1,6 @@
 // Evaluation of a function body in a page, waited for from another thread.
 #include "platform/linux/page_script.hpp"
+#include "platform/linux/webkit_api.hpp"
 
 #include <future>
 #include <memory>
@@ -16,14 +17,14 @@ using Answer = std::expected<std::string, std::string>;
 void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::promise<Answer>> done(static_cast<std::promise<Answer>*>(data));
     GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    JSCValue* value = wk().webkit_web_view_call_async_javascript_function_finish(
+        reinterpret_cast<WebKitWebView*>(source), result, &error);
     if (value == nullptr) {
         done->set_value(std::unexpected(error != nullptr ? error->message : "errore sconosciuto"));
         g_clear_error(&error);
         return;
     }
-    char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+    char* json = wk().jsc_value_is_undefined(value) ? nullptr : wk().jsc_value_to_json(value, 0);
     done->set_value(json != nullptr ? std::string(json) : std::string("null"));
     g_free(json);
     g_object_unref(value);
@@ -37,14 +38,14 @@ std::expected<std::string, std::string> evaluate_in_page(const std::string& labe
     post_to_main([label, body, raw = done.release()] {
         ensure_views();
         ShellWindow* w = find_window(label);
-        if (w == nullptr || w->view == nullptr) {
+        if (w == nullptr || w->view == nullptr) { // no such window, or no web engine
             raw->set_value(std::unexpected("finestra sconosciuta: " + label));
             delete raw;
             return;
         }
-        webkit_web_view_call_async_javascript_function(w->view, body.c_str(),
-                                                       static_cast<gssize>(body.size()), nullptr, nullptr,
-                                                       nullptr, nullptr, on_finished, raw);
+        wk().webkit_web_view_call_async_javascript_function(w->view, body.c_str(),
+                                                            static_cast<gssize>(body.size()), nullptr,
+                                                            nullptr, nullptr, nullptr, on_finished, raw);
     });
     if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         return std::unexpected("nessuna risposta dalla pagina " + label);

@@ -1,5 +1,6 @@
 // Web views and the bridge between their pages and the core.
 #include "platform/linux/webkit_bridge.hpp"
+#include "platform/linux/webkit_api.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -96,16 +97,17 @@ std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message
 gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
-    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    char* text =
+        wk().jsc_value_is_string(value) ? wk().jsc_value_to_string(value) : wk().jsc_value_to_json(value, 0);
     Json message = Json::parse(text != nullptr ? text : "null", nullptr, false);
     g_free(text);
     auto answer = run_command(w, message);
     if (!answer) {
-        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
+        wk().webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
         return TRUE;
     }
-    JSCValue* result = jsc_value_new_string(jsc_value_get_context(value), dump(*answer).c_str());
-    webkit_script_message_reply_return_value(reply, result);
+    JSCValue* result = wk().jsc_value_new_string(wk().jsc_value_get_context(value), dump(*answer).c_str());
+    wk().webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
     return TRUE;
 }
@@ -127,16 +129,16 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
         return FALSE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decision); // the app never opens windows of its own
+        wk().webkit_policy_decision_ignore(decision); // the app never opens windows of its own
         return TRUE;
     }
-    auto* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    auto* action = wk().webkit_navigation_policy_decision_get_navigation_action(
+        reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+    const char* uri = wk().webkit_uri_request_get_uri(wk().webkit_navigation_action_get_request(action));
     if (uri != nullptr && is_app_uri(uri)) {
-        webkit_policy_decision_use(decision);
+        wk().webkit_policy_decision_use(decision);
     } else {
-        webkit_policy_decision_ignore(decision);
+        wk().webkit_policy_decision_ignore(decision);
     }
     return TRUE;
 }
@@ -145,10 +147,10 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
 // inspector entries, which make no sense in a panel.
 gboolean on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu, GdkEvent* /*event*/,
                          WebKitHitTestResult* /*hit*/, gpointer /*data*/) {
-    GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+    GList* items = g_list_copy(wk().webkit_context_menu_get_items(menu));
     for (GList* l = items; l != nullptr; l = l->next) {
         auto* item = static_cast<WebKitContextMenuItem*>(l->data);
-        switch (webkit_context_menu_item_get_stock_action(item)) {
+        switch (wk().webkit_context_menu_item_get_stock_action(item)) {
         case WEBKIT_CONTEXT_MENU_ACTION_COPY:
         case WEBKIT_CONTEXT_MENU_ACTION_CUT:
         case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
@@ -163,11 +165,11 @@ gboolean on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu, GdkEv
         case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
             break;
         default:
-            webkit_context_menu_remove(menu, item);
+            wk().webkit_context_menu_remove(menu, item);
         }
     }
     g_list_free(items);
-    return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
+    return wk().webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
 }
 
 void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer data) {
@@ -207,15 +209,16 @@ void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminat
 void create_engine() {
     auto& e = engine();
     // Nothing of the pages is kept on disk: the views keep no state of their own.
-    e.context = webkit_web_context_new_ephemeral();
+    e.context = wk().webkit_web_context_new_ephemeral();
     register_asset_schemes(e.context);
-    e.settings = webkit_settings_new();
+    e.settings = wk().webkit_settings_new();
     // Measured: GL compositing costs memory and makes first shows slow without bringing
     // anything to panels this small.
-    webkit_settings_set_hardware_acceleration_policy(e.settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_developer_extras(e.settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(e.settings, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(e.settings, FALSE);
+    wk().webkit_settings_set_hardware_acceleration_policy(e.settings,
+                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    wk().webkit_settings_set_enable_developer_extras(e.settings, FALSE);
+    wk().webkit_settings_set_javascript_can_open_windows_automatically(e.settings, FALSE);
+    wk().webkit_settings_set_enable_back_forward_navigation_gestures(e.settings, FALSE);
 }
 
 } // namespace
@@ -225,26 +228,26 @@ void create_view(ShellWindow& w) {
     if (e.context == nullptr) {
         create_engine();
     }
-    WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+    WebKitUserContentManager* ucm = wk().webkit_user_content_manager_new();
     // One content manager per view, so each message says which window it came from.
     g_signal_connect(ucm, "script-message-with-reply-received::brumeta", G_CALLBACK(on_message), &w);
-    webkit_user_content_manager_register_script_message_handler_with_reply(ucm, handler_name, nullptr);
+    wk().webkit_user_content_manager_register_script_message_handler_with_reply(ucm, handler_name, nullptr);
     WebKitUserScript* script =
-        webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(ucm, script);
-    webkit_user_script_unref(script);
+        wk().webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    wk().webkit_user_content_manager_add_script(ucm, script);
+    wk().webkit_user_script_unref(script);
     GObject* view = nullptr;
     if (e.first_view == nullptr) {
-        view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "settings", e.settings,
-                                     "user-content-manager", ucm, nullptr));
-        e.first_view = WEBKIT_WEB_VIEW(view);
-    } else {
-        view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", e.first_view, "settings",
+        view = G_OBJECT(g_object_new(wk().webkit_web_view_get_type(), "web-context", e.context, "settings",
                                      e.settings, "user-content-manager", ucm, nullptr));
+        e.first_view = reinterpret_cast<WebKitWebView*>(view);
+    } else {
+        view = G_OBJECT(g_object_new(wk().webkit_web_view_get_type(), "related-view", e.first_view,
+                                     "settings", e.settings, "user-content-manager", ucm, nullptr));
     }
     g_object_unref(ucm);
-    w.view = WEBKIT_WEB_VIEW(view);
+    w.view = reinterpret_cast<WebKitWebView*>(view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &w);
@@ -259,7 +262,7 @@ void load_page(ShellWindow& w) {
     char* label = g_uri_escape_string(w.spec.label.c_str(), nullptr, FALSE);
     std::string uri = std::string(app_scheme) + "://" + app_host + "/index.html?label=" + label;
     g_free(label);
-    webkit_web_view_load_uri(w.view, uri.c_str());
+    wk().webkit_web_view_load_uri(w.view, uri.c_str());
 }
 
 void run_in_page(ShellWindow& w, const std::string& script) {
@@ -270,8 +273,8 @@ void run_in_page(ShellWindow& w, const std::string& script) {
         w.queued_scripts.push_back(script);
         return;
     }
-    webkit_web_view_evaluate_javascript(w.view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        "brumeta://app/shell.js", nullptr, nullptr, nullptr);
+    wk().webkit_web_view_evaluate_javascript(w.view, script.c_str(), static_cast<gssize>(script.size()),
+                                             nullptr, "brumeta://app/shell.js", nullptr, nullptr, nullptr);
 }
 
 std::string event_script(const std::string& event, const Json& payload) {

@@ -2,6 +2,7 @@
 // XCB connection: every request runs there (other threads queue it and wait), and grab
 // errors come back per request, never through Xlib's process-wide error handler.
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -281,6 +282,19 @@ class Listener {
         }
     }
 
+    // The next event, waiting a little for it: the press of a repeat pair may arrive in the
+    // server's next write.
+    xcb_generic_event_t* next_event_within(std::chrono::milliseconds wait) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(conn_)) {
+            return event;
+        }
+        pollfd fd{xcb_get_file_descriptor(conn_), POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) {
+            return nullptr;
+        }
+        return xcb_poll_for_event(conn_);
+    }
+
     void handle(xcb_generic_event_t* event) {
         switch (event->response_type & 0x7F) {
         case XCB_KEY_PRESS:
@@ -290,7 +304,7 @@ class Listener {
             const auto& release = *reinterpret_cast<xcb_key_release_event_t*>(event);
             // A held key repeats as release + press with one timestamp: swallow such pairs,
             // so holding a hotkey is one press.
-            xcb_generic_event_t* next = xcb_poll_for_event(conn_);
+            xcb_generic_event_t* next = next_event_within(std::chrono::milliseconds(10));
             if (next != nullptr && (next->response_type & 0x7F) == XCB_KEY_PRESS) {
                 const auto& press = *reinterpret_cast<xcb_key_press_event_t*>(next);
                 if (press.detail == release.detail && press.time == release.time) {
