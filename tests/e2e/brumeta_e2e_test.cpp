@@ -236,6 +236,18 @@ TEST_F(Brumeta, StartsWithoutAnyTrayHost) {
     quit_from_tray(app, *tray);
 }
 
+TEST_F(Brumeta, FatalStartupFailureStopsWithItsMessage) {
+    // A file where the data directory should be: setup fails before the tray exists.
+    std::ofstream(config_ / "com.mirapo.brumeta") << "not a folder";
+    App app(config_);
+    auto status = app.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after a fatal start-up failure";
+    EXPECT_NE(*status, 0);
+    const auto text = app.error_output();
+    EXPECT_EQ(text.rfind("[brumeta] impossibile creare la cartella dati locale", 0), 0U) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
 TEST_F(Brumeta, WithoutAnX11DisplayItStopsAtOnceWithOneLine) {
     for (const char* display : {"DISPLAY=", "DISPLAY=:99"}) {
         SCOPED_TRACE(display);

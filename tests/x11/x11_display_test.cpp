@@ -8,7 +8,9 @@
 namespace brumeta::platform {
 namespace {
 
-TEST(X11Display, XvfbOffersWhatTheWindowManagerAndKeysNeed) { EXPECT_TRUE(accessibility::is_trusted()); }
+TEST(X11Display, XvfbOffersWhatTheWindowManagerAndKeysNeed) {
+    EXPECT_TRUE(accessibility::is_trusted());
+}
 
 TEST(X11Display, MainDisplayIsAMonitorNotTheWholeScreen) {
     EXPECT_EQ(accessibility::main_display_bounds(), (Rect{0, 0, 1280, 800}));
@@ -19,7 +21,8 @@ TEST(X11Display, MainDisplayIsAMonitorNotTheWholeScreen) {
     ASSERT_EQ(x11_test::run({"xrandr", "--setmonitor", "left", "640/0x800/0+0+0", "none"}), 0);
     const std::string listed = x11_test::output_of({"xrandr", "--listmonitors"});
     const bool right_first = listed.find(" 0: right") != std::string::npos;
-    EXPECT_EQ(accessibility::main_display_bounds(), right_first ? (Rect{640, 0, 640, 800}) : (Rect{0, 0, 640, 800}))
+    EXPECT_EQ(accessibility::main_display_bounds(),
+              right_first ? (Rect{640, 0, 640, 800}) : (Rect{0, 0, 640, 800}))
         << listed;
 
     x11_test::run({"xrandr", "--delmonitor", "left"});
