@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <X11/keysym.h>
@@ -313,10 +314,7 @@ class Listener {
                 }
             }
             key_release(release);
-            if (next != nullptr) {
-                handle(next);
-                free(next);
-            }
+            held_ = next; // handled next by the loop, like any other event
             break;
         }
         case XCB_MAPPING_NOTIFY:
@@ -337,7 +335,8 @@ class Listener {
             for (auto& w : work) {
                 w();
             }
-            while (xcb_generic_event_t* event = xcb_poll_for_event(conn_)) {
+            while (xcb_generic_event_t* event =
+                       held_ != nullptr ? std::exchange(held_, nullptr) : xcb_poll_for_event(conn_)) {
                 handle(event);
                 free(event);
             }
@@ -377,6 +376,7 @@ class Listener {
     std::uint16_t scroll_lock_ = 0;
     std::map<std::uint32_t, Grab> grabs_;
     std::map<xcb_keycode_t, std::uint32_t> down_;
+    xcb_generic_event_t* held_ = nullptr; // read while looking for a repeat, not handled yet
 
   public:
     bool dead() {
