@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/linux/app_icon.hpp"
 #include "platform/linux/display_scale.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -98,6 +99,10 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         std::fputs("[brumeta] brumeta richiede un display X11: GTK non riesce ad aprirlo\n", stderr);
         return 1;
+    }
+    // The same picture as the tray icon, for every window.
+    if (const auto& icon = app_icon_path(); !icon.empty()) {
+        gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
     }
     auto& state = shell_state();
     state.callbacks = std::move(callbacks);
