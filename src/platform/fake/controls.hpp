@@ -92,6 +92,7 @@ int trust_queries();
 } // namespace accessibility
 
 namespace workspace {
+// Settings addresses as given; paths as "open:<path>" and "reveal:<path>".
 std::vector<std::string> opened_addresses();
 void fail_open(std::optional<std::string> error);
 } // namespace workspace

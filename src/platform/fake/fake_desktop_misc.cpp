@@ -55,14 +55,28 @@ Rect accessibility::main_display_bounds() {
     return fake::detail::main_display_bounds();
 }
 
-std::expected<void, std::string> workspace::open_settings_address(const std::string& address) {
+namespace {
+std::expected<void, std::string> record_open(const std::string& what) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     if (s.open_error) {
         return std::unexpected(*s.open_error);
     }
-    s.opened.push_back(address);
+    s.opened.push_back(what);
     return {};
+}
+} // namespace
+
+std::expected<void, std::string> workspace::open_settings_address(const std::string& address) {
+    return record_open(address);
+}
+
+std::expected<void, std::string> workspace::open_path(const std::string& path) {
+    return record_open("open:" + path);
+}
+
+std::expected<void, std::string> workspace::reveal_file(const std::string& path) {
+    return record_open("reveal:" + path);
 }
 
 void click_outside::install(std::function<void(Point)> on_click) {
