@@ -7,6 +7,8 @@ export default defineConfig({
     include: ['tests/browser/**/*.test.ts'],
     fileParallelism: false,
     testTimeout: 60_000,
+    // BRUMETA_SHUFFLE=1 runs the tests in a random order: none may depend on another.
+    sequence: { shuffle: process.env['BRUMETA_SHUFFLE'] === '1' },
     hookTimeout: 60_000,
   },
 });

@@ -1,27 +1,29 @@
 // The command surface: one table of named commands, run synchronously on the calling thread.
 #pragma once
 
-#include <expected>
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "command/args.hpp"
 
 namespace brumeta::app {
 
-using Json = nlohmann::ordered_json;
-using CommandResult = std::expected<Json, std::string>;
-using CommandFn = CommandResult (*)(const Json& args);
+using Json = command::Json;
+using CommandResult = command::Result;
 
 struct Command {
-    std::string_view name;
-    CommandFn run;
+    std::string name;
+    std::function<command::Result(const command::Reader& args)> run;
 };
 
-// Every command, in one static table.
-std::span<const Command> commands();
+// Every command: the rows of the command table, then the hotkey and hide commands of the
+// modules, generated from their rows. Built once.
+const std::vector<Command>& commands();
+
+bool is_command(std::string_view name);
 
 // Runs the command `name` (exact, case-sensitive); nothing when no such command exists.
 std::optional<CommandResult> dispatch(std::string_view name, const Json& args);

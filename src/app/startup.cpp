@@ -1,9 +1,10 @@
 #include "app/startup.hpp"
 
 #include "app/dispatcher.hpp"
-#include "app/events.hpp"
+#include "app/login_item_requests.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
+#include "events/events.hpp"
 #include "modules/registry.hpp"
 #include "single_instance/takeover.hpp"
 #include "tray/menu.hpp"
@@ -43,6 +44,7 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
         return std::unexpected(fatal("impossibile creare la cartella dati locale", created.error()));
     }
     chosen_data_dir() = dir;
+    platform::shell::set_image_folder(dir / db::clipboard_images_dir_name);
     if (auto opened = db::open_and_install(dir / db::database_file_name); !opened) {
         return std::unexpected(opened.error());
     }
@@ -64,8 +66,13 @@ platform::shell::Callbacks shell_callbacks(StartupOptions options) {
     return {
         .setup = [options = std::move(options)] { return setup(options); },
         .on_window_event = windows::on_window_event,
-        .dispatch = [](const std::string& command, const platform::shell::Json& args)
-            -> platform::shell::CommandResult { return dispatch(command, args); },
+        .dispatch = [](const std::string& command,
+                       const platform::shell::Json& args) -> platform::shell::CommandResult {
+            if (auto answered = answer_login_item(command)) {
+                return answered;
+            }
+            return dispatch(command, args);
+        },
     };
 }
 

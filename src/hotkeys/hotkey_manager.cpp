@@ -32,6 +32,8 @@ struct ManagerSlot {
 struct ListenerStarted {
     std::mutex mutex;
     bool started = false;
+    // Joined only by tests; the app lets it run until the process ends.
+    std::thread thread;
 };
 
 Registry& REGISTRY() {
@@ -149,7 +151,31 @@ void ensure_listener() {
         flag.started = true;
     }
     // std::thread throws when no thread can be made: left uncaught, that ends the process.
-    std::thread(listener_loop).detach();
+    auto& flag = LISTENER_STARTED();
+    std::scoped_lock lock(flag.mutex);
+    flag.thread = std::thread(listener_loop);
+}
+
+void reset_for_tests() {
+    {
+        auto& reg = REGISTRY();
+        std::scoped_lock lock(reg.mutex);
+        reg.entries.clear();
+    }
+    facility::close_events();
+    std::thread listener;
+    {
+        auto& flag = LISTENER_STARTED();
+        std::scoped_lock lock(flag.mutex);
+        listener = std::move(flag.thread);
+        flag.started = false;
+    }
+    if (listener.joinable()) {
+        listener.join();
+    }
+    auto& slot = MANAGER();
+    std::scoped_lock lock(slot.mutex);
+    slot.manager.reset();
 }
 
 std::vector<Registration> registrations() {

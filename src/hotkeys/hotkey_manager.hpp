@@ -27,6 +27,10 @@ void unregister_module(const std::string& module);
 // Starts the listener thread the first time; later calls do nothing.
 void ensure_listener();
 
+// Tests only: drops every registration and the facility's manager, and stops the listener
+// thread (waiting for it), so the next test starts from a process that never used hotkeys.
+void reset_for_tests();
+
 // Number of live registrations of `module` (tests and the devhost).
 struct Registration {
     std::string module;

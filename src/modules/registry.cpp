@@ -1,11 +1,12 @@
 #include "modules/registry.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "app/events.hpp"
 #include "db/connection.hpp"
 #include "db/statement.hpp"
-#include "modules/sync_table.hpp"
+#include "events/events.hpp"
+#include "modules/module.hpp"
 
 namespace brumeta::modules {
 
@@ -25,13 +26,14 @@ nlohmann::ordered_json to_json(const std::vector<ModuleInfo>& infos) {
 }
 
 bool is_module_id(std::string_view id) {
-    return std::ranges::find(module_ids, id) != module_ids.end();
+    return find(id) != nullptr;
 }
 
 std::vector<ModuleInfo> list() {
     return db::with_conn([](sqlite3* conn) {
         std::vector<ModuleInfo> out;
-        for (auto id : module_ids) {
+        for (const Module* module : table()) {
+            const auto id = module->id;
             bool enabled = false;
             db::Statement stmt(conn, "SELECT enabled FROM module_state WHERE module_id = ?1");
             if (stmt.ok()) {
@@ -72,14 +74,13 @@ std::expected<void, std::string> set_enabled(const std::string& id, bool enabled
     if (!written) {
         return written;
     }
-    app::events::emit(changed_event, to_json(list()));
+    events::emit(changed_event, to_json(list()));
     return {};
 }
 
 void sync_modules_with_backend() {
-    auto all = list();
-    for (const auto& info : all) {
-        sync_module(info.id, info.enabled);
+    for (const auto& info : list()) {
+        find(info.id)->sync(info.enabled);
     }
 }
 

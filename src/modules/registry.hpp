@@ -1,7 +1,6 @@
 // The nine modules, their persistent on/off flags and the synchronisation of their work.
 #pragma once
 
-#include <array>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -10,12 +9,6 @@
 #include <nlohmann/json.hpp>
 
 namespace brumeta::modules {
-
-// Registry order: the order of listing, of the tray menu and of synchronisation.
-inline constexpr std::array<std::string_view, 9> module_ids{
-    "window_manager",     "launcher",       "clipboard_manager", "snippet_manager", "shelf",
-    "quick_task_capture", "pomodoro_timer", "emoji_picker",      "dev_scratchpad",
-};
 
 inline constexpr const char* changed_event = "modules://changed";
 

@@ -33,4 +33,8 @@ struct Event {
 // Blocks until the next hotkey event; nullopt when the channel is closed.
 std::optional<Event> next_event();
 
+// Closes the channel: `next_event` returns nullopt until the next `create_manager` opens it
+// again. Lets tests stop the consumer thread; the app never calls it.
+void close_events();
+
 } // namespace brumeta::platform::hotkey_facility

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ void post(std::function<void()> task);
 
 // Ends the event loop; `run` returns `status` and the process exits with it.
 void exit(int status);
+
+// The one folder the views may load images from (the data directory's copied images); the
+// shell serves nothing until this is set. Main thread, during setup.
+void set_image_folder(const std::filesystem::path& folder);
 
 // Hides the application from the task bar / Dock (accessory activation policy).
 void set_accessory_policy();

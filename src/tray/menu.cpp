@@ -1,13 +1,10 @@
 #include "tray/menu.hpp"
 
-#include <array>
-#include <utility>
-
-#include "hotkeys/module_binding.hpp"
-#include "launcher/binding.hpp"
+#include "modules/module_hotkeys.hpp"
 #include "modules/registry.hpp"
 #include "platform/shell.hpp"
 #include "platform/tray.hpp"
+#include "windows/panels.hpp"
 #include "windows/windows.hpp"
 
 namespace brumeta::tray {
@@ -15,25 +12,13 @@ namespace {
 
 using platform::MenuItem;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> display_names{{
-    {"window_manager", "Window Manager"},
-    {"launcher", "Launcher"},
-    {"clipboard_manager", "Clipboard Manager"},
-    {"snippet_manager", "Snippet Manager"},
-    {"shelf", "Shelf"},
-    {"quick_task_capture", "Quick Task Capture"},
-    {"pomodoro_timer", "Pomodoro Timer"},
-    {"emoji_picker", "Emoji & Simboli"},
-    {"dev_scratchpad", "Dev Scratchpad"},
-}};
-
 MenuItem separator() {
     return MenuItem{"", "", false, std::nullopt, true};
 }
 
 bool has_panel(std::string_view module_id) {
-    const auto* b = binding::find(module_id);
-    return b != nullptr && b->panel_label.has_value();
+    const auto* module = modules::find(module_id);
+    return module != nullptr && module->panel.has_value();
 }
 
 MenuItem module_item(const modules::ModuleInfo& info) {
@@ -50,21 +35,15 @@ MenuItem module_item(const modules::ModuleInfo& info) {
 } // namespace
 
 std::string display_name(std::string_view module_id) {
-    for (const auto& [id, name] : display_names) {
-        if (id == module_id) {
-            return std::string(name);
-        }
-    }
-    return "Modulo";
+    const auto* module = modules::find(module_id);
+    return module != nullptr ? std::string(module->display_name) : "Modulo";
 }
 
 std::optional<std::string> overlay_hotkey_accelerator(std::string_view module_id) {
-    std::string text;
-    if (module_id == "launcher") {
-        text = launcher::active_hotkey_accelerator();
-    } else if (has_panel(module_id)) {
-        text = binding::stored_hotkey(*binding::find(module_id)).accelerator_string();
+    if (!has_panel(module_id)) {
+        return std::nullopt;
     }
+    std::string text = modules::tray_accelerator(*modules::find(module_id));
     if (text.empty()) {
         return std::nullopt;
     }
@@ -113,8 +92,8 @@ void handle_menu_event(const std::string& item_id) {
     constexpr std::string_view open_prefix = "open:";
     if (item_id.starts_with(open_prefix)) {
         const auto module_id = std::string_view(item_id).substr(open_prefix.size());
-        if (const auto* b = binding::find(module_id); b != nullptr && b->panel_label) {
-            binding::toggle_window(*b);
+        if (const auto* module = modules::find(module_id); module != nullptr && module->panel) {
+            windows::toggle_panel(*module->panel);
         }
     }
 }

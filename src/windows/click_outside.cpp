@@ -1,18 +1,13 @@
 #include "windows/click_outside.hpp"
 
-#include <array>
 #include <string>
 
 #include "platform/accessibility.hpp"
 #include "platform/click_outside.hpp"
 #include "platform/shell.hpp"
+#include "windows/windows.hpp"
 
 namespace brumeta::click_outside {
-
-namespace {
-constexpr std::array<const char*, 5> watched_labels{"launcher", "clipboard", "quick_task", "emoji",
-                                                    "scratchpad"};
-} // namespace
 
 bool contains(const platform::Rect& frame, platform::Point point) {
     return point.x >= frame.x && point.x <= frame.x + frame.width && point.y >= frame.y &&
@@ -23,7 +18,12 @@ void handle_click(platform::Point click) {
     namespace shell = platform::shell;
     const auto display = platform::accessibility::main_display_bounds();
     const platform::Point top_left{click.x, display.height - click.y};
-    for (const std::string label : watched_labels) {
+    for (const auto& window : windows::table()) {
+        // The panels that hide on focus loss also hide on a click elsewhere.
+        if (!window.hide_on_focus_loss) {
+            continue;
+        }
+        const std::string& label = window.label;
         if (!shell::exists(label) || !shell::is_visible(label).value_or(false)) {
             continue;
         }

@@ -1,5 +1,7 @@
 #include "windows/windows.hpp"
 
+#include "modules/module.hpp"
+
 namespace brumeta::windows {
 
 using platform::shell::WindowEvent;
@@ -7,17 +9,19 @@ using platform::shell::WindowEventAction;
 using platform::shell::WindowSpec;
 
 const std::vector<WindowSpec>& table() {
-    // label, title, width, height, min width, min height, resizable, decorations, transparent,
-    // always on top, hidden on focus loss
-    static const std::vector<WindowSpec> windows{
-        {"settings", "brumeta — Impostazioni", 760, 560, 640, 420, true, true, false, false, false},
-        {"launcher", "brumeta", 640, 420, 0, 0, false, false, true, true, true},
-        {"clipboard", "brumeta", 420, 520, 0, 0, false, false, true, true, true},
-        {"shelf", "brumeta", 320, 480, 0, 0, false, false, true, true, false},
-        {"quick_task", "brumeta", 480, 220, 0, 0, false, false, true, true, true},
-        {"emoji", "brumeta", 420, 420, 0, 0, false, false, true, true, true},
-        {"scratchpad", "brumeta — Dev Scratchpad", 640, 520, 0, 0, true, true, false, true, true},
-    };
+    // The settings window, then each module's panel in registry order.
+    static const std::vector<WindowSpec> windows = [] {
+        // label, title, width, height, min width, min height, resizable, decorations,
+        // transparent, always on top, hidden on focus loss
+        std::vector<WindowSpec> all{
+            {"settings", "brumeta — Impostazioni", 760, 560, 640, 420, true, true, false, false, false}};
+        for (const modules::Module* module : modules::table()) {
+            if (module->panel) {
+                all.push_back(module->panel->window);
+            }
+        }
+        return all;
+    }();
     return windows;
 }
 

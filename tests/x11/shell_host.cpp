@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/login_item_requests.hpp"
+#include "db/data_dir.hpp"
 #include "platform/linux/page_script.hpp"
+#include "windows/windows.hpp"
 #include "x11_test_support.hpp"
 
 namespace brumeta::x11_test {
@@ -18,16 +21,7 @@ std::thread::id main_thread;
 } // namespace
 
 const std::vector<WindowSpec>& window_table() {
-    static const std::vector<WindowSpec> windows{
-        {"settings", "brumeta — Impostazioni", 760, 560, 640, 420, true, true, false, false, false},
-        {"launcher", "brumeta", 640, 420, 0, 0, false, false, true, true, true},
-        {"clipboard", "brumeta", 420, 520, 0, 0, false, false, true, true, true},
-        {"shelf", "brumeta", 320, 480, 0, 0, false, false, true, true, false},
-        {"quick_task", "brumeta", 480, 220, 0, 0, false, false, true, true, true},
-        {"emoji", "brumeta", 420, 420, 0, 0, false, false, true, true, true},
-        {"scratchpad", "brumeta — Dev Scratchpad", 640, 520, 0, 0, true, true, false, true, true},
-    };
-    return windows;
+    return windows::table();
 }
 
 void Host::set_dispatch(
@@ -63,23 +57,13 @@ platform::shell::CommandResult Host::dispatch(const std::string& name, const pla
     return f ? f(name, args) : std::nullopt;
 }
 
-// The app's rules: settings hides on close, the five panels other than the shelf on focus loss.
+// The app's own rules decide; the host only records what it saw.
 WindowEventAction Host::window_event(const std::string& label, WindowEvent event) {
     {
         std::scoped_lock lock(mutex_);
         events_.push_back({label, event});
     }
-    if (label == "settings" && event == WindowEvent::close_requested) {
-        return WindowEventAction::cancel_close_and_hide;
-    }
-    if (event == WindowEvent::focus_lost) {
-        for (const auto& w : window_table()) {
-            if (w.label == label && w.hide_on_focus_loss) {
-                return WindowEventAction::hide;
-            }
-        }
-    }
-    return WindowEventAction::none;
+    return windows::on_window_event(label, event);
 }
 
 Host& host() {
@@ -107,13 +91,24 @@ int main(int argc, char** argv) {
     int result = 1;
     platform::shell::Callbacks callbacks;
     callbacks.setup = [&result]() -> std::expected<void, std::string> {
+        // The images the views may load live in the data directory, as the app decides it.
+        auto data = db::app_data_dir();
+        if (!data) {
+            return std::unexpected(data.error());
+        }
+        platform::shell::set_image_folder(*data / db::clipboard_images_dir_name);
         std::thread([&result] {
             result = RUN_ALL_TESTS();
             platform::shell::exit(result);
         }).detach();
         return {};
     };
-    callbacks.dispatch = [](const std::string& name, const platform::shell::Json& args) {
+    // As in the app: the shell's own login-item requests first, then the host's answers.
+    callbacks.dispatch = [](const std::string& name,
+                            const platform::shell::Json& args) -> platform::shell::CommandResult {
+        if (auto answered = app::answer_login_item(name)) {
+            return answered;
+        }
         return x11_test::host().dispatch(name, args);
     };
     callbacks.on_window_event = [](const std::string& label, platform::shell::WindowEvent event) {

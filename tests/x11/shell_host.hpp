@@ -11,7 +11,7 @@
 
 namespace brumeta::x11_test {
 
-// The window table of the app, as the shell receives it.
+// The app's window table, as the shell receives it.
 const std::vector<platform::shell::WindowSpec>& window_table();
 
 struct Command {

@@ -2,11 +2,10 @@
 
 #include <array>
 
-#include "app/args.hpp"
+#include "command/args.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
 #include "platform/fake/controls.hpp"
-#include "platform/login_item.hpp"
 #include "tray/menu.hpp"
 #include "windows/windows.hpp"
 
@@ -14,15 +13,10 @@ namespace brumeta::devhost {
 namespace {
 
 namespace fake = platform::fake;
-using app::args::Reader;
+using command::Reader;
 using Result = std::expected<Json, std::string>;
 
-Result null_or(const std::expected<void, std::string>& outcome) {
-    if (!outcome) {
-        return std::unexpected(outcome.error());
-    }
-    return Json(nullptr);
-}
+using command::null_or;
 
 std::expected<platform::Hotkey, std::string> hotkey_arg(std::string_view command, const Json& args) {
     auto spec = Reader(command, args).hotkey_spec("spec");
@@ -168,16 +162,6 @@ Result accessibility(const Json& args) {
     return Json(nullptr);
 }
 
-Result login_is_enabled(const Json& /*args*/) {
-    return Json(platform::login_item::is_enabled());
-}
-Result login_enable(const Json& /*args*/) {
-    return null_or(platform::login_item::enable());
-}
-Result login_disable(const Json& /*args*/) {
-    return null_or(platform::login_item::disable());
-}
-
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -195,12 +179,17 @@ constexpr std::array controls{
     Control{"devhost.tray", tray},
     Control{"devhost.tray_select", tray_select},
     Control{"devhost.accessibility", accessibility},
-    Control{"login_item.is_enabled", login_is_enabled},
-    Control{"login_item.enable", login_enable},
-    Control{"login_item.disable", login_disable},
 };
 
 } // namespace
+
+std::vector<std::string_view> control_names() {
+    std::vector<std::string_view> out;
+    for (const auto& c : controls) {
+        out.push_back(c.name);
+    }
+    return out;
+}
 
 std::optional<std::expected<Json, std::string>> run_control(std::string_view name, const Json& args) {
     for (const auto& c : controls) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/dispatcher.hpp"
 #include "app/startup.hpp"
 #include "controls.hpp"
 #include "platform/fake/controls.hpp"
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "uso: brumeta-devhost CARTELLA_DATI\n");
         return 2;
+    }
+    for (auto name : brumeta::devhost::control_names()) {
+        if (brumeta::app::is_command(name)) {
+            std::fprintf(stderr, "[brumeta] il controllo %.*s coprirebbe il comando omonimo\n",
+                         static_cast<int>(name.size()), name.data());
+            return 2;
+        }
     }
     fake::shell::set_event_sink([](const fake::shell::EmittedEvent& e) {
         print_line(Json{{"event", e.event},

@@ -56,6 +56,9 @@ platform::shell::CommandResult invoke(const std::string& command, const platform
 
 bool accessory_policy();
 
+// The folder the image channel was given at start-up (empty before).
+std::filesystem::path image_folder();
+
 } // namespace shell
 
 namespace tray {

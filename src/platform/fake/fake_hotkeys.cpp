@@ -39,6 +39,7 @@ struct State {
     std::uint64_t taken_seq = 0;   // last event handed to the consumer
     std::uint64_t handled_seq = 0; // last event the consumer came back from
     std::set<std::thread::id> consumers;
+    bool closed = false;
 };
 
 State& state() {
@@ -59,6 +60,7 @@ void reset_hotkeys() {
     s.fail_manager = false;
     s.managers = 0;
     s.queue.clear();
+    s.closed = false;
 }
 } // namespace fake::detail
 
@@ -71,6 +73,7 @@ std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
         return std::unexpected("impossibile creare il gestore delle hotkey");
     }
     ++s.managers;
+    s.closed = false;
     return std::make_shared<Manager>(Manager{s.managers});
 }
 
@@ -102,11 +105,22 @@ std::optional<Event> next_event() {
     // Coming back here means the previous event has been handled.
     s.handled_seq = s.taken_seq;
     s.changed.notify_all();
-    s.changed.wait(lock, [&s] { return !s.queue.empty(); });
+    s.changed.wait(lock, [&s] { return !s.queue.empty() || s.closed; });
+    if (s.closed) {
+        s.consumers.erase(std::this_thread::get_id());
+        return std::nullopt;
+    }
     auto q = s.queue.front();
     s.queue.pop_front();
     s.taken_seq = q.seq;
     return q.event;
+}
+
+void close_events() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.closed = true;
+    s.changed.notify_all();
 }
 
 } // namespace hotkey_facility

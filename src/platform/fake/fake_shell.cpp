@@ -30,6 +30,7 @@ struct State {
     shell::Callbacks callbacks;
     std::optional<int> exit_status;
     bool accessory = false;
+    std::filesystem::path image_folder;
 };
 
 State& state() {
@@ -60,6 +61,7 @@ void reset_shell() {
     s.callbacks = {};
     s.exit_status.reset();
     s.accessory = false;
+    s.image_folder.clear();
 }
 
 Rect main_display_bounds() {
@@ -214,6 +216,12 @@ void exit(int status) {
     }
 }
 
+void set_image_folder(const std::filesystem::path& folder) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.image_folder = folder;
+}
+
 void set_accessory_policy() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
@@ -327,6 +335,12 @@ platform::shell::CommandResult invoke(const std::string& command, const platform
         return std::nullopt;
     }
     return dispatch(command, args);
+}
+
+std::filesystem::path image_folder() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.image_folder;
 }
 
 bool accessory_policy() {

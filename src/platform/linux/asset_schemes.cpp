@@ -11,7 +11,7 @@
 
 #include "platform/linux/embedded_ui.hpp"
 #include "platform/linux/image_scope.hpp"
-#include "platform/paths.hpp"
+#include "platform/linux/shell_state.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {
@@ -116,13 +116,13 @@ void serve_app(WebKitURISchemeRequest* request, gpointer /*data*/) {
 
 void serve_image(WebKitURISchemeRequest* request, gpointer /*data*/) {
     const char* path = wk().webkit_uri_scheme_request_get_path(request);
-    auto config = paths::user_config_dir();
-    if (!host_is(request, image_host) || path == nullptr || !config) {
+    const auto& folder = shell_state().image_folder;
+    if (!host_is(request, image_host) || path == nullptr || folder.empty()) {
         refuse(request, G_IO_ERROR_PERMISSION_DENIED, "immagine non consentita");
         return;
     }
     // The path arrives still percent-encoded; decoding happens segment by segment inside.
-    auto fd = open_image_in_scope(*config / "com.mirapo.brumeta" / "clipboard-images", path);
+    auto fd = open_image_in_scope(folder, path);
     if (!fd) {
         refuse(request, G_IO_ERROR_PERMISSION_DENIED, fd.error().c_str());
         return;

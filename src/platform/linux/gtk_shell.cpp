@@ -217,6 +217,10 @@ void exit(int status) {
     });
 }
 
+void set_image_folder(const std::filesystem::path& folder) {
+    run_on_main([folder] { shell_state().image_folder = folder; });
+}
+
 void set_accessory_policy() {
     // No task-bar or pager entry for any window; there is no application menu to hide on X11.
     run_on_main([] {

@@ -1,6 +1,7 @@
 // State shared by the GTK shell's parts. Touched on the main thread only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ struct ShellState {
     bool views_created = false;
     int exit_status = 0;
     bool exit_requested = false;
+    std::filesystem::path image_folder; // empty: the image scheme serves nothing
 };
 
 ShellState& shell_state();

@@ -7,7 +7,6 @@
 
 #include "platform/linux/asset_schemes.hpp"
 #include "platform/linux/gtk_windows.hpp"
-#include "platform/login_item.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {
@@ -53,16 +52,6 @@ shell::CommandResult shell_command(ShellWindow& w, const std::string& cmd) {
             }
         }
         page_became_ready(w);
-        return Json(nullptr);
-    }
-    if (cmd == "login_item.is_enabled") {
-        return Json(login_item::is_enabled());
-    }
-    if (cmd == "login_item.enable" || cmd == "login_item.disable") {
-        auto done = cmd == "login_item.enable" ? login_item::enable() : login_item::disable();
-        if (!done) {
-            return std::unexpected(done.error());
-        }
         return Json(nullptr);
     }
     return std::nullopt;

@@ -51,15 +51,26 @@ class Channel {
         }
         ready_.notify_one();
     }
-    Event pop() {
+    std::optional<Event> pop() {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !events_.empty(); });
+        ready_.wait(lock, [this] { return !events_.empty() || closed_; });
+        if (closed_) {
+            return std::nullopt;
+        }
         Event e = events_.front();
         events_.pop_front();
         return e;
     }
+    void set_closed(bool closed) {
+        {
+            std::scoped_lock lock(mutex_);
+            closed_ = closed;
+        }
+        ready_.notify_all();
+    }
 
   private:
+    bool closed_ = false;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Event> events_;
@@ -408,6 +419,7 @@ namespace hotkey_facility {
 std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
     auto& s = slot();
     std::scoped_lock lock(s.mutex);
+    channel().set_closed(false);
     if (s.listener == nullptr) {
         auto* listener = new Listener;
         if (auto started = listener->start(); !started) {
@@ -435,6 +447,10 @@ void unregister_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
 
 std::optional<Event> next_event() {
     return channel().pop();
+}
+
+void close_events() {
+    channel().set_closed(true);
 }
 
 } // namespace hotkey_facility

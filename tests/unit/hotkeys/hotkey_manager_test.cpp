@@ -25,11 +25,12 @@ const Hotkey cmd_space = *HotkeySpec{false, false, false, true, "Space"}.to_hotk
 
 class HotkeyManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override { fake::reset(); }
+    void SetUp() override {
+        hotkey_manager::reset_for_tests();
+        fake::reset();
+    }
     void TearDown() override {
-        for (const char* module : {"shelf", "clipboard_manager", "launcher"}) {
-            hotkey_manager::unregister_module(module);
-        }
+        hotkey_manager::reset_for_tests();
         fake::reset();
     }
 
@@ -44,13 +45,10 @@ class HotkeyManagerTest : public ::testing::Test {
 
 using Strings = std::vector<std::string>;
 
-// First in the file: once any test has created the manager it is kept for the process.
 TEST_F(HotkeyManagerTest, AManagerThatCannotBeCreatedFailsTheRegistrationAndIsTriedAgainNextTime) {
     fake::hotkeys::fail_manager_creation(true);
     auto first = hotkey_manager::register_hotkey("shelf", ctrl_alt_s, [] {});
-    if (first) {
-        GTEST_SKIP() << "an earlier test in this process already created the manager";
-    }
+    ASSERT_FALSE(first);
     EXPECT_EQ(first.error(), "impossibile creare il gestore delle hotkey");
     EXPECT_TRUE(modules_registered().empty());
     hotkey_manager::unregister_module("shelf"); // nothing to drop, must not crash

@@ -14,9 +14,14 @@ using test::exec_sql;
 using test::Json;
 using test::query_text;
 
+// Registry order, as views and the tray must see it.
+const char* const registry_order[] = {"window_manager",  "launcher",     "clipboard_manager",
+                                      "snippet_manager", "shelf",        "quick_task_capture",
+                                      "pomodoro_timer",  "emoji_picker", "dev_scratchpad"};
+
 Json all_off_but(const std::vector<std::string>& on) {
     auto out = Json::array();
-    for (auto id : modules::module_ids) {
+    for (std::string id : registry_order) {
         out.push_back({{"id", id}, {"enabled", std::ranges::find(on, id) != on.end()}});
     }
     return out;
@@ -49,7 +54,7 @@ TEST_F(ModuleFlagTest, AStoredFlagIsOnForAnyNonZeroIntegerAndOffOtherwise) {
                              "('launcher', ") +
                  c.stored + ")");
         auto list = modules::list();
-        ASSERT_EQ(list.size(), modules::module_ids.size());
+        ASSERT_EQ(list.size(), std::size(registry_order));
         EXPECT_EQ(list[1], (modules::ModuleInfo{"launcher", c.on})) << c.stored;
         EXPECT_EQ(modules::to_json(list),
                   all_off_but(c.on ? std::vector<std::string>{"launcher"} : std::vector<std::string>{}))

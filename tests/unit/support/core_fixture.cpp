@@ -2,26 +2,19 @@
 
 #include <sqlite3.h>
 
-#include "app/events.hpp"
 #include "app/startup.hpp"
+#include "app/test_reset.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
-#include "hotkeys/hotkey_manager.hpp"
-#include "launcher/binding.hpp"
-#include "modules/registry.hpp"
+#include "events/events.hpp"
 #include "platform/fake/controls.hpp"
 
 namespace brumeta::test {
 
 void reset_process_state() {
-    platform::fake::reset();
     db::close_for_tests();
-    app::events::clear_listeners();
-    for (auto id : modules::module_ids) {
-        hotkey_manager::unregister_module(std::string(id));
-    }
-    launcher::sync(false);
-    // Dropping registrations went through the fake; start it clean again.
+    events::clear_listeners();
+    app::reset_for_tests();
     platform::fake::reset();
 }
 

@@ -2,16 +2,16 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { startBridge, type Bridge } from '../../devhost/bridge.mjs';
 
 let bridge: Bridge;
 let dataDir: string;
-beforeAll(async () => {
+beforeEach(async () => {
   dataDir = await mkdtemp(join(tmpdir(), 'brumeta-bridge-test-'));
   bridge = await startBridge({ dataDir, stderr: 'ignore' });
 });
-afterAll(async () => {
+afterEach(async () => {
   await bridge?.close();
   await rm(dataDir, { recursive: true, force: true });
 });

@@ -1,18 +1,12 @@
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSession, type Session } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useSessions } from './harness';
 
 const SHOTS = join(import.meta.dirname, '../../test-output');
 
-let session: Session;
-beforeAll(async () => {
-  session = await startSession();
-});
-afterAll(async () => {
-  await session?.close();
-});
+const session = useSessions();
 
 const card = (page: Page, id: string) => page.locator(`[data-module="${id}"]`);
 const switchOf = (page: Page, id: string) => card(page, id).locator(':scope > .row .toggle-track');
@@ -25,7 +19,7 @@ describe('document and theme', () => {
     ['launcher', 'true', 'rgba(0, 0, 0, 0)'],
     ['emoji', 'true', 'rgba(0, 0, 0, 0)'],
   ])('label %s: data-transparent %s, body background %s', async (label, transparent, bg) => {
-    const page = await session.open(label);
+    const page = await session().open(label);
     expect(await page.title()).toBe('brumeta');
     expect(await page.evaluate(() => document.documentElement.lang)).toBe('en');
     expect(await page.evaluate(() => document.documentElement.dataset['transparent'])).toBe(transparent);
@@ -34,7 +28,7 @@ describe('document and theme', () => {
   });
 
   it('frames a transparent panel in one rounded, blurred surface', async () => {
-    const page = await session.open('clipboard');
+    const page = await session().open('clipboard');
     const look = await page.evaluate(() => {
       const frame = getComputedStyle(document.querySelector('.panel-frame')!);
       const surface = getComputedStyle(document.querySelector('.panel-frame > .surface')!);
@@ -45,7 +39,7 @@ describe('document and theme', () => {
   });
 
   it('loads exactly one script and one style sheet', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     const assets = await page.evaluate(() =>
       performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/assets/')),
     );
@@ -54,7 +48,7 @@ describe('document and theme', () => {
   });
 
   it('switches every colour to dark without a reload', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     const colours = () =>
       page.evaluate(() => {
         const s = getComputedStyle(document.documentElement);
@@ -73,7 +67,7 @@ describe('document and theme', () => {
 describe('screenshots', () => {
   it.each(['light', 'dark'] as const)('%s theme, a module expanded', async (scheme) => {
     await mkdir(SHOTS, { recursive: true });
-    const page = await session.open('settings', { colorScheme: scheme, height: 1100 });
+    const page = await session().open('settings', { colorScheme: scheme, height: 1100 });
     await page.waitForSelector('.module-card');
     const id = 'pomodoro_timer';
     if ((await switchOf(page, id).getAttribute('data-on')) !== 'true') {

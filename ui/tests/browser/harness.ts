@@ -2,6 +2,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { startBridge, type Bridge } from '../../devhost/bridge.mjs';
 
 export const CHROMIUM = process.env['BRUMETA_CHROMIUM'] ?? '/usr/bin/chromium';
@@ -14,11 +15,8 @@ export interface Session {
   close(): Promise<void>;
 }
 
-/** A devhost on a fresh data directory, its bridge, and a headless Chromium. */
-export async function startSession(): Promise<Session> {
-  const dataDir = await mkdtemp(join(tmpdir(), 'brumeta-ui-test-'));
-  const bridge = await startBridge({ dataDir, stderr: 'ignore' });
-  const browser = await chromium.launch({
+function launchChromium(): Promise<Browser> {
+  return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: [
@@ -31,6 +29,12 @@ export async function startSession(): Promise<Session> {
       '--disable-sync',
     ],
   });
+}
+
+/** A devhost on a fresh data directory and its bridge, opened in the given browser. */
+async function startSession(browser: Browser): Promise<Session> {
+  const dataDir = await mkdtemp(join(tmpdir(), 'brumeta-ui-test-'));
+  const bridge = await startBridge({ dataDir, stderr: 'ignore' });
   const contexts: BrowserContext[] = [];
   return {
     bridge,
@@ -48,9 +52,34 @@ export async function startSession(): Promise<Session> {
     },
     async close() {
       for (const c of contexts) await c.close().catch(() => {});
-      await browser.close().catch(() => {});
       await bridge.close();
       await rm(dataDir, { recursive: true, force: true });
     },
+  };
+}
+
+/**
+ * One Chromium for the test file, and for every test its own devhost on a fresh data
+ * directory, so that no test depends on what another one left behind.
+ */
+export function useSessions(): () => Session {
+  let browser: Browser | undefined;
+  let session: Session | undefined;
+  beforeAll(async () => {
+    browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await browser?.close().catch(() => {});
+  });
+  beforeEach(async () => {
+    session = await startSession(browser!);
+  });
+  afterEach(async () => {
+    await session?.close();
+    session = undefined;
+  });
+  return () => {
+    if (!session) throw new Error('no session outside a test');
+    return session;
   };
 }

@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startSession, type Session } from './harness';
+import { describe, expect, it } from 'vitest';
+import { useSessions } from './harness';
 
 interface ModuleInfo {
   id: string;
@@ -14,13 +14,7 @@ interface HotkeySpec {
   key: string;
 }
 
-let session: Session;
-beforeAll(async () => {
-  session = await startSession();
-});
-afterAll(async () => {
-  await session?.close();
-});
+const session = useSessions();
 
 const card = (page: Page, id: string) => page.locator(`[data-module="${id}"]`);
 const switchOf = (page: Page, id: string) => card(page, id).locator(':scope > .row .toggle-track');
@@ -32,7 +26,7 @@ async function enableThroughUi(page: Page, id: string): Promise<void> {
 
 describe('settings view against the devhost', () => {
   it('shows the nine modules off and the sections on a new database', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     await page.waitForSelector('.module-card');
     expect(await page.locator('header h1').textContent()).toBe('brumeta');
     expect(await page.locator('header p').textContent()).toBe('Impostazioni');
@@ -64,15 +58,15 @@ describe('settings view against the devhost', () => {
   });
 
   it('switches a module on through the UI and the core stores it', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     await page.waitForSelector('.module-card');
     await enableThroughUi(page, 'shelf');
-    const list = await session.bridge.invoke<ModuleInfo[]>('list_modules');
+    const list = await session().bridge.invoke<ModuleInfo[]>('list_modules');
     expect(list.filter((m) => m.enabled).map((m) => m.id)).toEqual(['shelf']);
     expect(await card(page, 'shelf').locator('.module-name').isEnabled()).toBe(true);
 
     // Another window sees the change through the event too.
-    const other = await session.open('settings');
+    const other = await session().open('settings');
     await expect.poll(() => switchOf(other, 'shelf').getAttribute('data-on')).toBe('true');
     await switchOf(other, 'shelf').click();
     await expect.poll(() => switchOf(page, 'shelf').getAttribute('data-on')).toBe('false');
@@ -81,7 +75,7 @@ describe('settings view against the devhost', () => {
   });
 
   it('sends a hotkey editor change to the core', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     await page.waitForSelector('.module-card');
     await enableThroughUi(page, 'shelf');
     await card(page, 'shelf').locator('.module-name').click();
@@ -89,25 +83,25 @@ describe('settings view against the devhost', () => {
     await section.locator('select').waitFor();
     expect(await section.locator('h3').textContent()).toBe('Hotkey di apertura');
 
-    const before = await session.bridge.invoke<HotkeySpec>('shelf_get_hotkey');
+    const before = await session().bridge.invoke<HotkeySpec>('shelf_get_hotkey');
     await section.locator('input[name=shift]').check();
     await expect
-      .poll(() => session.bridge.invoke<HotkeySpec>('shelf_get_hotkey'))
+      .poll(() => session().bridge.invoke<HotkeySpec>('shelf_get_hotkey'))
       .toEqual({ ...before, shift: true });
     await section.locator('select').selectOption('Backquote');
     await expect
-      .poll(() => session.bridge.invoke<HotkeySpec>('shelf_get_hotkey'))
+      .poll(() => session().bridge.invoke<HotkeySpec>('shelf_get_hotkey'))
       .toEqual({ ...before, shift: true, key: 'Backquote' });
     await page.context().close();
   });
 
   it('switches start at login and shows the state read back', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     const toggle = page.locator('[aria-label="Avvio"] .toggle-track');
-    await expect.poll(() => session.bridge.invoke<boolean>('login_item.is_enabled')).toBe(false);
+    await expect.poll(() => session().bridge.invoke<boolean>('login_item.is_enabled')).toBe(false);
     await toggle.click();
     await expect.poll(() => toggle.getAttribute('data-on')).toBe('true');
-    expect(await session.bridge.invoke<boolean>('login_item.is_enabled')).toBe(true);
+    expect(await session().bridge.invoke<boolean>('login_item.is_enabled')).toBe(true);
     await toggle.click();
     await expect.poll(() => toggle.getAttribute('data-on')).toBe('false');
     await page.context().close();
@@ -116,7 +110,7 @@ describe('settings view against the devhost', () => {
 
 describe('launcher section against the devhost', () => {
   it('shows the active label and reads it back after a change', async () => {
-    const page = await session.open('settings');
+    const page = await session().open('settings');
     await page.waitForSelector('.module-card');
     await enableThroughUi(page, 'launcher');
     await card(page, 'launcher').locator('.module-name').click();
@@ -130,7 +124,7 @@ describe('launcher section against the devhost', () => {
 
     await section.locator('input[name=ctrl]').check();
     await expect
-      .poll(() => session.bridge.invoke<HotkeySpec>('launcher_get_hotkey'))
+      .poll(() => session().bridge.invoke<HotkeySpec>('launcher_get_hotkey'))
       .toEqual({ alt: false, ctrl: true, shift: false, meta: true, key: 'Space' });
     // The label shown is the one the core bound, read back after the change.
     await expect.poll(() => line.textContent()).toContain('Attiva: Ctrl+Cmd+Space (');

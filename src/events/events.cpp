@@ -1,4 +1,4 @@
-#include "app/events.hpp"
+#include "events/events.hpp"
 
 #include <map>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include "platform/shell.hpp"
 
-namespace brumeta::app::events {
+namespace brumeta::events {
 namespace {
 
 struct Listeners {
@@ -53,4 +53,4 @@ void clear_listeners() {
     l.by_event.clear();
 }
 
-} // namespace brumeta::app::events
+} // namespace brumeta::events

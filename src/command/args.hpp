@@ -1,19 +1,23 @@
-// Decoding of command arguments: a missing member or a wrong type is an error naming the
-// command and the argument; members a command does not take are ignored.
+// What a command handler receives and answers. The reader decodes arguments: a missing member
+// or a wrong type is an error naming the command and the argument; members a command does not
+// take are ignored.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "hotkeys/hotkey_spec.hpp"
 
-namespace brumeta::app::args {
+namespace brumeta::command {
 
 using Json = nlohmann::ordered_json;
+// A JSON value (null when there is nothing to return) or a human-readable error text.
+using Result = std::expected<Json, std::string>;
 
 class Reader {
   public:
@@ -27,6 +31,9 @@ class Reader {
     std::expected<Json, std::string> object(std::string_view name) const;
     std::expected<std::vector<std::string>, std::string> string_array(std::string_view name) const;
 
+    std::string_view command() const { return command_; }
+    const Json& raw() const { return args_; }
+
   private:
     std::expected<const Json*, std::string> member(std::string_view name) const;
     std::string wrong_type(std::string_view name, std::string_view expected) const;
@@ -35,4 +42,10 @@ class Reader {
     const Json& args_;
 };
 
-} // namespace brumeta::app::args
+// Handlers are plain functions: the dispatcher builds the reader with the command's name.
+using Handler = Result (*)(const Reader& args);
+
+// null on success, the error text otherwise.
+Result null_or(const std::expected<void, std::string>& outcome);
+
+} // namespace brumeta::command

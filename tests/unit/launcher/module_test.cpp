@@ -1,9 +1,8 @@
-#include "launcher/binding.hpp"
+#include "launcher/module.hpp"
 
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_manager.hpp"
-#include "hotkeys/module_binding.hpp"
 #include "platform/fake/controls.hpp"
 #include "support/core_fixture.hpp"
 
@@ -42,11 +41,6 @@ std::optional<std::string> tray_accelerator() {
 
 class LauncherBindingTest : public test::AppTest {
   protected:
-    void TearDown() override {
-        binding::set_hooks("launcher", {});
-        test::AppTest::TearDown();
-    }
-
     // Enables the launcher; returns what it wrote to standard error.
     std::string enable_launcher() {
         ::testing::internal::CaptureStderr();
@@ -128,24 +122,15 @@ TEST_F(LauncherBindingTest, SettingTheHotkeyReplacesTheActiveLabel) {
     EXPECT_EQ(tray_accelerator(), "ctrl+alt+KeyK");
 }
 
-TEST_F(LauncherBindingTest, DisablingEmptiesTheLabelAndReEnablingRebuildsTheIndexesBeforeRegistering) {
+TEST_F(LauncherBindingTest, DisablingEmptiesTheLabelAndReEnablingRegistersAgain) {
     enable_launcher();
     enable("launcher", false);
     EXPECT_TRUE(launcher_hotkeys().empty());
     EXPECT_EQ(call("launcher_get_hotkey_label"), "");
     EXPECT_EQ(launcher::active_hotkey_accelerator(), "");
 
-    std::vector<std::string> seen_by_rebuild;
-    binding::ModuleHooks hooks;
-    hooks.before_register = [&seen_by_rebuild] {
-        seen_by_rebuild.push_back(launcher_hotkeys().empty() ? "none" : "held");
-    };
-    binding::set_hooks("launcher", hooks);
     enable_launcher();
-    EXPECT_EQ(seen_by_rebuild, std::vector<std::string>{"none"});
     EXPECT_EQ(launcher_hotkeys(), std::vector<std::string>{"cmd+Space"});
-    enable("launcher", false);
-    EXPECT_EQ(seen_by_rebuild, std::vector<std::string>{"none"}) << "no rebuild while off";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "app/args.hpp"
+#include "command/args.hpp"
 
-namespace brumeta::app::args {
+namespace brumeta::command {
 
 std::expected<const Json*, std::string> Reader::member(std::string_view name) const {
     if (args_.is_object()) {
@@ -95,4 +95,11 @@ std::expected<std::vector<std::string>, std::string> Reader::string_array(std::s
     return out;
 }
 
-} // namespace brumeta::app::args
+Result null_or(const std::expected<void, std::string>& outcome) {
+    if (!outcome) {
+        return std::unexpected(outcome.error());
+    }
+    return Json(nullptr);
+}
+
+} // namespace brumeta::command

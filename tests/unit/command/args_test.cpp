@@ -1,8 +1,8 @@
-#include "app/args.hpp"
+#include "command/args.hpp"
 
 #include <gtest/gtest.h>
 
-namespace brumeta::app::args {
+namespace brumeta::command {
 namespace {
 
 Json parse(const char* text) {
@@ -105,4 +105,4 @@ TEST(ArgsTest, WellFormedArgumentsAreReadAndOtherMembersIgnored) {
 }
 
 } // namespace
-} // namespace brumeta::app::args
+} // namespace brumeta::command

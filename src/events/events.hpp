@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace brumeta::app::events {
+namespace brumeta::events {
 
 using Json = nlohmann::ordered_json;
 using Listener = std::function<void(const Json& payload)>;
@@ -23,4 +23,4 @@ void listen(const std::string& event, Listener listener);
 // Forgets every listener (tests).
 void clear_listeners();
 
-} // namespace brumeta::app::events
+} // namespace brumeta::events

@@ -1,12 +1,12 @@
-#include "launcher/binding.hpp"
+#include "launcher/module.hpp"
 
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
-#include "db/settings.hpp"
 #include "hotkeys/hotkey_manager.hpp"
-#include "hotkeys/module_binding.hpp"
+#include "hotkeys/module_hotkey.hpp"
+#include "windows/panels.hpp"
 
 namespace brumeta::launcher {
 namespace {
@@ -41,23 +41,32 @@ constexpr const char* module_id = "launcher";
 
 } // namespace
 
+const modules::Module& module() {
+    static const modules::Module row{
+        .id = module_id,
+        .display_name = "Launcher",
+        .command_prefix = "launcher",
+        // The default here is what the settings view shows when nothing is stored, even while
+        // the fallback is the registered one; nothing is logged under this prefix.
+        .hotkey = hotkeys::ModuleHotkey{"launcher.hotkey", default_hotkey(), ""},
+        .panel = modules::Panel{{"launcher", "brumeta", 640, 420, 0, 0, false, false, true, true, true},
+                                "launcher://opened"},
+        .sync = sync,
+        .tray_accelerator = active_hotkey_accelerator,
+        .reset_for_tests =
+            [] {
+                ACTIVE_HOTKEY_LABEL().set("");
+                ACTIVE_HOTKEY_ACCELERATOR().set("");
+            },
+    };
+    return row;
+}
+
 HotkeySpec default_hotkey() {
     return HotkeySpec{false, false, false, true, "Space"};
 }
 HotkeySpec fallback_hotkey() {
     return HotkeySpec{true, false, false, false, "Space"};
-}
-
-std::optional<HotkeySpec> stored_hotkey() {
-    auto text = db::read_setting("launcher.hotkey");
-    if (!text) {
-        return std::nullopt;
-    }
-    return hotkey_spec_from_text(*text);
-}
-
-HotkeySpec configured_hotkey() {
-    return stored_hotkey().value_or(default_hotkey());
 }
 
 void sync(bool enabled) {
@@ -67,26 +76,21 @@ void sync(bool enabled) {
         ACTIVE_HOTKEY_ACCELERATOR().set("");
         return;
     }
-    auto hooks = binding::hooks_of(module_id);
-    if (hooks.before_register) {
-        hooks.before_register(); // the application and file indexes
-    }
     hotkey_manager::ensure_listener();
 
     std::vector<HotkeySpec> candidates;
-    if (auto stored = stored_hotkey()) {
+    if (auto stored = hotkeys::stored_spec(module().hotkey->setting_key)) {
         candidates.push_back(*stored);
     } else {
         candidates = {default_hotkey(), fallback_hotkey()};
     }
-    const auto* panel = binding::find(module_id);
     for (const auto& candidate : candidates) {
         auto hotkey = candidate.to_hotkey();
         if (!hotkey) {
             continue;
         }
-        auto id =
-            hotkey_manager::register_hotkey(module_id, *hotkey, [panel] { binding::toggle_window(*panel); });
+        auto id = hotkey_manager::register_hotkey(module_id, *hotkey,
+                                                  [] { windows::toggle_panel(*module().panel); });
         if (id) {
             ACTIVE_HOTKEY_LABEL().set(candidate.display_label());
             ACTIVE_HOTKEY_ACCELERATOR().set(candidate.accelerator_string());

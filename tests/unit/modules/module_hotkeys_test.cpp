@@ -1,4 +1,5 @@
-#include "hotkeys/module_binding.hpp"
+#include "modules/module.hpp"
+#include "windows/panels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,17 +133,9 @@ TEST_P(PanelBindingTest, SettingTheHotkeyOfADisabledModuleRegistersItOnlyOnceEna
 INSTANTIATE_TEST_SUITE_P(Panels, PanelBindingTest, ::testing::ValuesIn(panels),
                          [](const auto& param_info) { return std::string(param_info.param.module); });
 
-class ModuleBindingTest : public test::AppTest {
-  protected:
-    void TearDown() override {
-        for (auto id : {"clipboard_manager", "snippet_manager", "pomodoro_timer"}) {
-            binding::set_hooks(id, {});
-        }
-        test::AppTest::TearDown();
-    }
-};
+class ModuleBindingTest : public test::AppTest {};
 
-TEST_F(ModuleBindingTest, ModulesWithoutAPanelBindTheirHotkeyToTheirOwnAction) {
+TEST_F(ModuleBindingTest, ModulesWithoutAPanelBindTheirHotkeyWithoutTouchingAnyWindow) {
     struct Case {
         const char* module;
         const char* get;
@@ -154,14 +147,9 @@ TEST_F(ModuleBindingTest, ModulesWithoutAPanelBindTheirHotkeyToTheirOwnAction) {
         {"pomodoro_timer", "pomodoro_get_hotkey", "pomodoro_set_hotkey", ctrl_alt("KeyP")},
     };
     for (const auto& c : cases) {
-        int actions = 0;
-        binding::ModuleHooks hooks;
-        hooks.hotkey_action = [&actions] { ++actions; };
-        binding::set_hooks(c.module, hooks);
         EXPECT_EQ(call(c.get).dump(), to_json(c.default_spec).dump()) << c.module;
         enable(c.module);
         ASSERT_TRUE(press(c.default_spec)) << c.module;
-        EXPECT_EQ(actions, 1) << c.module;
         EXPECT_TRUE(fake::shell::window_log().empty()) << c.module;
 
         EXPECT_EQ(call(c.set, {{"spec", to_json(ctrl_shift_u)}}), Json(nullptr));
@@ -249,43 +237,14 @@ TEST_F(ModuleBindingTest, ACombinationSharedByTwoModulesStaysWithItsHolderUntilT
     EXPECT_TRUE(fake::shell::windows()["clipboard"].visible);
 }
 
-TEST_F(ModuleBindingTest, AModulesOwnStepsRunAroundItsHotkeyEvenWhenRegistrationFails) {
-    std::vector<std::string> steps;
-    auto registered = [] { return held_by("clipboard_manager").empty() ? "none" : "held"; };
-    binding::ModuleHooks hooks;
-    hooks.first_step = [&](bool on) {
-        steps.push_back(std::string("first ") + (on ? "on " : "off ") + registered());
-    };
-    hooks.before_register = [&] { steps.push_back(std::string("before ") + registered()); };
-    hooks.last_step = [&] { steps.push_back(std::string("last ") + registered()); };
-    hooks.on_disable = [&] { steps.push_back(std::string("disable ") + registered()); };
-    binding::set_hooks("clipboard_manager", hooks);
-    enable("clipboard_manager");
-    EXPECT_EQ(steps, (std::vector<std::string>{"first on none", "before none", "last held"}));
-
-    steps.clear();
-    enable("shelf"); // every module is synchronised again
-    EXPECT_EQ(steps, (std::vector<std::string>{"first on held", "before none", "last held"}));
-
-    steps.clear();
-    fake::hotkeys::occupy(*ctrl_alt("KeyU").to_hotkey());
-    ::testing::internal::CaptureStderr();
-    call("clipboard_set_hotkey", {{"spec", to_json(ctrl_alt("KeyU"))}});
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(steps, (std::vector<std::string>{"first on held", "before none", "last none"}));
-
-    steps.clear();
-    enable("clipboard_manager", false);
-    EXPECT_EQ(steps, (std::vector<std::string>{"first off none", "disable none"}));
-}
-
 TEST(ModuleBindingWithoutWindowsTest, TogglingOrHidingAMissingPanelDoesNothing) {
     test::reset_process_state();
     for (const auto& p : panels) {
-        const auto* b = binding::find(p.module);
-        ASSERT_NE(b, nullptr);
-        binding::toggle_window(*b);
-        binding::hide_window(*b);
+        const auto* module = modules::find(p.module);
+        ASSERT_NE(module, nullptr);
+        ASSERT_TRUE(module->panel);
+        windows::toggle_panel(*module->panel);
+        windows::hide_panel(*module->panel);
     }
     EXPECT_TRUE(fake::shell::window_log().empty());
     EXPECT_TRUE(fake::shell::events().empty());

@@ -1,4 +1,4 @@
-#include "app/events.hpp"
+#include "events/events.hpp"
 
 #include <gtest/gtest.h>
 

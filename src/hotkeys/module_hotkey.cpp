@@ -1,0 +1,40 @@
+#include "hotkeys/module_hotkey.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "db/settings.hpp"
+
+namespace brumeta::hotkeys {
+
+std::optional<HotkeySpec> stored_spec(std::string_view setting_key) {
+    auto text = db::read_setting(std::string(setting_key));
+    if (!text) {
+        return std::nullopt;
+    }
+    return hotkey_spec_from_text(*text);
+}
+
+HotkeySpec stored_hotkey(const ModuleHotkey& hotkey) {
+    return stored_spec(hotkey.setting_key).value_or(hotkey.default_spec);
+}
+
+bool resync(std::string_view module_id, const ModuleHotkey& hotkey, bool enabled,
+            hotkey_manager::Handler action) {
+    const std::string module(module_id);
+    hotkey_manager::unregister_module(module);
+    if (!enabled) {
+        return false;
+    }
+    hotkey_manager::ensure_listener();
+    if (auto converted = stored_hotkey(hotkey).to_hotkey()) {
+        if (auto id = hotkey_manager::register_hotkey(module, *converted, std::move(action)); !id) {
+            std::fprintf(stderr, "%.*s%s\n", static_cast<int>(hotkey.log_prefix.size()),
+                         hotkey.log_prefix.data(), id.error().c_str());
+            std::fflush(stderr);
+        }
+    }
+    return true;
+}
+
+} // namespace brumeta::hotkeys
