@@ -7,22 +7,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "process.hpp"
 
 namespace {
 
@@ -35,103 +31,30 @@ long long now_ns() {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-// A child process with its standard output read line by line.
+// A child process with its standard output read line by line; its errors are dropped.
 class Proc {
   public:
-    Proc(const std::vector<std::string>& argv, const std::vector<std::string>& env_overrides = {}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            std::string entry(*e);
-            bool overridden = false;
-            for (const auto& o : env_overrides) {
-                overridden |= entry.rfind(o.substr(0, o.find('=') + 1), 0) == 0;
-            }
-            if (!overridden) {
-                env.push_back(entry);
-            }
-        }
-        env.insert(env.end(), env_overrides.begin(), env_overrides.end());
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<char*> args;
-        for (const auto& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~Proc() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) {
-            close(out_);
-        }
-    }
-    Proc(const Proc&) = delete;
-    Proc& operator=(const Proc&) = delete;
+    explicit Proc(std::vector<std::string> argv, std::vector<std::string> env = {})
+        : process_({.argv = std::move(argv),
+                    .env = std::move(env),
+                    .pipe_stdout = true,
+                    .stderr_file = "/dev/null"}) {}
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
 
     // Forgets whatever is already waiting on the output (lines of earlier runs).
     void drain() {
-        while (line("", 300ms)) {
+        while (process_.read_line(300ms)) {
         }
     }
 
     // The next line that starts with `prefix`, or nothing after `timeout`.
     std::optional<std::string> line(const std::string& prefix, std::chrono::milliseconds timeout = 30s) {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (true) {
-            auto newline = buffer_.find('\n');
-            while (newline != std::string::npos) {
-                std::string l = buffer_.substr(0, newline);
-                buffer_.erase(0, newline + 1);
-                if (l.rfind(prefix, 0) == 0) {
-                    return l;
-                }
-                newline = buffer_.find('\n');
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return std::nullopt;
-            }
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-                continue;
-            }
-            char chunk[4096];
-            const ssize_t n = read(out_, chunk, sizeof chunk);
-            if (n <= 0) {
-                return std::nullopt;
-            }
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
+        return process_.read_line_starting(prefix, timeout);
     }
 
   private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string buffer_;
+    brumeta::test_process::Process process_;
 };
 
 std::vector<pid_t> tree(pid_t root) {

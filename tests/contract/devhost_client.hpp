@@ -8,7 +8,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <sys/types.h>
+
+#include "process.hpp"
 
 namespace brumeta::test {
 
@@ -21,7 +22,6 @@ class Devhost {
   public:
     // Starts the devhost on `data_dir`; its standard error goes to `stderr_file`.
     Devhost(const std::filesystem::path& data_dir, const std::filesystem::path& stderr_file);
-    ~Devhost();
     Devhost(const Devhost&) = delete;
     Devhost& operator=(const Devhost&) = delete;
 
@@ -37,14 +37,12 @@ class Devhost {
     // A request expected to fail; returns its error text.
     std::string error(const std::string& cmd, const Json& args = Json::object());
 
-    // Closes its input and waits for it to end; returns the raw wait status.
+    // Closes its input and waits for it to end; returns its exit code (128 + signal when a
+    // signal ended it, -1 when it did not end).
     int wait_exit();
 
   private:
-    pid_t pid_ = -1;
-    int in_ = -1;  // its standard input
-    int out_ = -1; // its standard output
-    std::string buffer_;
+    test_process::Process process_;
     long long next_id_ = 1;
 };
 

@@ -229,9 +229,7 @@ TEST_F(DevhostContractTest, QuitAppEndsTheHostWithStatusZeroAndNoAnswer) {
     ASSERT_EQ(window("clipboard")["visible"], true);
     host().send_line(R"({"id":99,"cmd":"quit_app"})");
     EXPECT_EQ(host().read_line(), std::nullopt) << "no answer, no other line";
-    const int status = host().wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(host().wait_exit(), 0);
     EXPECT_EQ(stderr_text(), "");
 }
 

@@ -1,13 +1,9 @@
 // The real brumeta: started with a scratch configuration directory, modules switched on through
 // its database file, panels toggled with global hotkeys, quit from the tray menu.
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,8 +11,6 @@
 #include "sni_client.hpp"
 #include "x11_inspect.hpp"
 #include "x11_test_support.hpp"
-
-extern char** environ;
 
 namespace brumeta::e2e {
 namespace {
@@ -32,59 +26,18 @@ constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Me
 class App {
   public:
     App(const fs::path& config, std::vector<std::string> env_changes = {})
-        : stderr_path_(config / "stderr.txt") {
-        std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) {
-                env.emplace_back(*e);
-            }
-        }
-        for (auto& change : env_changes) {
-            const auto name = change.substr(0, change.find('=') + 1);
-            std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
-            if (change.back() != '=') {
-                env.push_back(change);
-            }
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        char* argv[] = {const_cast<char*>(BRUMETA_EXECUTABLE), nullptr};
-        if (posix_spawn(&pid_, BRUMETA_EXECUTABLE, &actions, nullptr, argv, envp.data()) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~App() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    App(const App&) = delete;
-    App& operator=(const App&) = delete;
+        : stderr_path_(config / "stderr.txt"), process_([&] {
+              env_changes.insert(env_changes.begin(), "XDG_CONFIG_HOME=" + config.string());
+              return test_process::Options{.argv = {BRUMETA_EXECUTABLE},
+                                           .env = std::move(env_changes),
+                                           .stderr_file = stderr_path_,
+                                           .stop_signal = SIGKILL};
+          }()) {}
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
 
     // The exit status once the process has ended within `timeout`.
-    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) {
-        eventually(
-            [&] {
-                int status = 0;
-                if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-                    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                }
-                return status_.has_value();
-            },
-            timeout);
-        return status_;
-    }
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) { return process_.wait(timeout); }
 
     std::string error_output() const {
         std::ifstream in(stderr_path_);
@@ -92,9 +45,8 @@ class App {
     }
 
   private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
     fs::path stderr_path_;
+    test_process::Process process_;
 };
 
 class Brumeta : public ::testing::Test {
@@ -212,7 +164,12 @@ TEST_F(Brumeta, PanelHotkeyTogglesItsPanelAndEsciQuitsWithStatusZero) {
     x11_test::press_keys("ctrl+alt+s");
     ASSERT_TRUE(eventually([&] { return shown_and_focused("shelf"); }));
     x11_test::run({"xdotool", "mousemove", "15", "15", "click", "1"});
-    std::this_thread::sleep_for(500ms);
+    // Clicks are handled in order: once a later click has hidden the clipboard panel, the
+    // one above has been handled too.
+    x11_test::press_keys("ctrl+alt+v");
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("clipboard"); }));
+    x11_test::run({"xdotool", "mousemove", "15", "15", "click", "1"});
+    ASSERT_TRUE(eventually([&] { return hidden("clipboard"); }));
     EXPECT_FALSE(hidden("shelf")) << "an outside click hid the shelf";
     x11_test::press_keys("ctrl+alt+s");
     EXPECT_TRUE(eventually([&] { return hidden("shelf"); }));
@@ -231,8 +188,10 @@ TEST_F(Brumeta, StartsWithoutAnyTrayHost) {
     App app(config_);
     auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
-    std::this_thread::sleep_for(1s);
-    EXPECT_FALSE(app.wait_exit(10ms).has_value()) << app.error_output();
+    // Past start-up and answering: the menu opens the settings window.
+    ASSERT_TRUE(sni_.click_at(*tray, menu_path, menu_id(*tray, "Impostazioni…")));
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << app.error_output();
+    EXPECT_FALSE(app.wait_exit(0ms).has_value()) << app.error_output();
     quit_from_tray(app, *tray);
 }
 

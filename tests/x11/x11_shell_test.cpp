@@ -161,18 +161,41 @@ TEST_F(Shell, KeyboardGrabOfAHotkeyIsNoFocusLoss) {
     // Our own hotkey press (another connection's passive grab) must not hide the panel, or
     // pressing a panel's hotkey while it is shown would hide and show it again.
     const ::Window w = window_of("emoji");
+    host().clear();
     shell::show("emoji");
     shell::focus("emoji");
     ASSERT_TRUE(eventually([&] { return x.active_window() == w; }));
     Display* other = XOpenDisplay(nullptr);
-    XGrabKey(other, XKeysymToKeycode(other, 'q'), ControlMask | Mod1Mask, DefaultRootWindow(other), True,
-             GrabModeAsync, GrabModeAsync);
+    const auto key = XKeysymToKeycode(other, 'q');
+    XGrabKey(other, key, ControlMask | Mod1Mask, DefaultRootWindow(other), True, GrabModeAsync,
+             GrabModeAsync);
     XSync(other, False);
     x11_test::press_keys("ctrl+alt+q");
-    std::this_thread::sleep_for(300ms);
+    // The grabbing client sees the press and the release: the grab has come and gone.
+    bool released = false;
+    ASSERT_TRUE(eventually([&] {
+        while (XPending(other) > 0) {
+            XEvent e;
+            XNextEvent(other, &e);
+            released |= e.type == KeyRelease && e.xkey.keycode == key;
+        }
+        return released;
+    }));
     XCloseDisplay(other);
     EXPECT_EQ(shell::is_visible("emoji"), true);
     EXPECT_TRUE(x.viewable(w));
+    // A real focus change afterwards is reported after anything the grab caused: it must be
+    // the only focus loss seen.
+    const ::Window elsewhere = x.create_foreign_window(10, 10, 200, 150);
+    ASSERT_TRUE(eventually([&] { return x.viewable(elsewhere); }));
+    x11_test::run({"xdotool", "windowactivate", std::to_string(elsewhere)});
+    ASSERT_TRUE(eventually([&] { return x.active_window() == elsewhere; }));
+    ASSERT_TRUE(eventually([&] { return shell::is_visible("emoji") == false; }));
+    int losses = 0;
+    for (const auto& seen : host().window_events()) {
+        losses += seen.label == "emoji" && seen.event == shell::WindowEvent::focus_lost ? 1 : 0;
+    }
+    EXPECT_EQ(losses, 1);
 }
 
 TEST_F(Shell, CloseRequestHidesAndTheWindowComesBackWhereItWas) {
@@ -242,9 +265,15 @@ TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
             EXPECT_EQ(clicks.front(), (Point{double(c.x), height - c.y}));
             EXPECT_TRUE(on_main.front());
         } else {
-            std::this_thread::sleep_for(300ms);
+            // A left click outside afterwards is reported after this one would have been:
+            // once it arrives, it must be the only click seen.
+            x11_test::run({"xdotool", "mousemove", "40", "40", "click", "1"});
+            ASSERT_TRUE(eventually([&] {
+                std::scoped_lock lock(mutex);
+                return !clicks.empty();
+            }));
             std::scoped_lock lock(mutex);
-            EXPECT_TRUE(clicks.empty());
+            EXPECT_EQ(clicks, (std::vector<Point>{Point{40, height - 40}}));
         }
     }
     click_outside::install([](Point) {});

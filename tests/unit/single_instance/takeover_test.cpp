@@ -5,17 +5,16 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <spawn.h>
+#include <memory>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "process.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace brumeta {
 namespace {
@@ -23,33 +22,43 @@ namespace {
 using single_instance::parse_pid;
 using single_instance::takeover;
 
-// A running child that waits for a signal: a copy of this very program.
-pid_t spawn_same_program() {
-    pid_t pid = ::fork();
-    if (pid == 0) {
+constexpr const char* wait_variable = "BRUMETA_TAKEOVER_TEST_WAIT";
+
+// A copy of this program started with the variable set waits for a signal before any test runs.
+[[maybe_unused]] const bool waits_for_a_signal = [] {
+    if (std::getenv(wait_variable) != nullptr) {
         for (;;) {
             ::pause();
         }
     }
-    return pid;
+    return false;
+}();
+
+using Child = std::unique_ptr<test_process::Process>;
+
+Child start(std::vector<std::string> argv, std::vector<std::string> env = {}) {
+    auto child = std::make_unique<test_process::Process>(
+        test_process::Options{.argv = std::move(argv), .env = std::move(env), .stop_signal = SIGKILL});
+    EXPECT_TRUE(child->started()) << child->error();
+    return child;
 }
 
-pid_t spawn_other_program() {
-    pid_t pid = 0;
-    char sleep_path[] = "/bin/sleep";
-    char seconds[] = "60";
-    char* argv[] = {sleep_path, seconds, nullptr};
-    EXPECT_EQ(::posix_spawn(&pid, sleep_path, nullptr, nullptr, argv, environ), 0);
-    return pid;
+// A running child that waits for a signal: a copy of this very program.
+Child spawn_same_program() {
+    return start({"/proc/self/exe"}, {std::string(wait_variable) + "=1"});
+}
+
+Child spawn_other_program() {
+    return start({"/bin/sleep", "60"});
 }
 
 // Ends the child and tells which signal it died of. A fatal signal decides the child's
 // exit status as soon as it is sent, so SIGTERM here means take-over had sent it.
-int signal_that_ended(pid_t child) {
-    ::kill(child, SIGKILL);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+int signal_that_ended(const Child& child) {
+    child->signal(SIGKILL);
+    const auto code = child->wait(std::chrono::seconds(10));
+    EXPECT_TRUE(code.has_value());
+    return code && *code > 128 ? *code - 128 : 0;
 }
 
 class TakeoverTest : public ::testing::Test {
@@ -76,10 +85,10 @@ TEST_F(TakeoverTest, WithoutAPidFileItWritesOurPid) {
 
 TEST_F(TakeoverTest, AnInstanceOfThisProgramNamedInThePidFileIsSentTheTerminationSignal) {
     for (const char* format : {"%d", "%d\n", "+%d", " \t%d \r\n"}) {
-        const pid_t child = spawn_same_program();
-        ASSERT_GT(child, 0);
+        const Child child = spawn_same_program();
+        ASSERT_GT(child->pid(), 0);
         std::array<char, 64> text{};
-        std::snprintf(text.data(), text.size(), format, child);
+        std::snprintf(text.data(), text.size(), format, child->pid());
         write_pid_file(text.data());
         takeover(tmp_.path());
         EXPECT_EQ(signal_that_ended(child), SIGTERM) << "pid file '" << text.data() << "'";
@@ -88,21 +97,21 @@ TEST_F(TakeoverTest, AnInstanceOfThisProgramNamedInThePidFileIsSentTheTerminatio
 }
 
 TEST_F(TakeoverTest, AProcessOfAnotherProgramIsLeftAlone) {
-    const pid_t child = spawn_other_program();
-    ASSERT_GT(child, 0);
-    write_pid_file(std::to_string(child) + "\n");
+    const Child child = spawn_other_program();
+    ASSERT_GT(child->pid(), 0);
+    write_pid_file(std::to_string(child->pid()) + "\n");
     takeover(tmp_.path());
     EXPECT_EQ(signal_that_ended(child), SIGKILL);
     EXPECT_EQ(pid_file_text(), own_pid());
 }
 
 TEST_F(TakeoverTest, APidFileNamingAnInstanceInAnotherFormIsNotANumberAndEndsNothing) {
-    const pid_t child = spawn_same_program();
-    ASSERT_GT(child, 0);
-    const std::string pid = std::to_string(child);
+    const Child child = spawn_same_program();
+    ASSERT_GT(child->pid(), 0);
+    const std::string pid = std::to_string(child->pid());
     for (const std::string& text :
          std::vector<std::string>{"-" + pid, pid + "x", "++" + pid, pid + " " + pid, pid + ".0", "0x" + pid,
-                                  std::to_string(static_cast<std::uint64_t>(child) + (1ULL << 32U))}) {
+                                  std::to_string(static_cast<std::uint64_t>(child->pid()) + (1ULL << 32U))}) {
         write_pid_file(text);
         takeover(tmp_.path());
         EXPECT_EQ(pid_file_text(), own_pid()) << text;
@@ -111,12 +120,12 @@ TEST_F(TakeoverTest, APidFileNamingAnInstanceInAnotherFormIsNotANumberAndEndsNot
 }
 
 TEST_F(TakeoverTest, GarbageStaleOrOwnPidsAreTreatedAsNoPreviousInstance) {
-    const pid_t ended = spawn_same_program();
-    ASSERT_GT(ended, 0);
+    const Child ended = spawn_same_program();
+    ASSERT_GT(ended->pid(), 0);
     signal_that_ended(ended); // reaped: its pid names no process now
     for (const std::string& text :
          std::vector<std::string>{"-5", "4294967296", "abc", "+", "-", "", " \n", "\xff\xfe",
-                                  std::to_string(ended), own_pid(), own_pid() + "\n"}) {
+                                  std::to_string(ended->pid()), own_pid(), own_pid() + "\n"}) {
         write_pid_file(text);
         takeover(tmp_.path());
         EXPECT_EQ(pid_file_text(), own_pid()) << "'" << text << "'";
