@@ -34,6 +34,7 @@ constexpr std::array rows{
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> out;
+        out.reserve(rows.size());
         for (const auto& row : rows) {
             out.push_back({std::string(row.name), row.run});
         }
