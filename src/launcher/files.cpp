@@ -79,8 +79,11 @@ void walk(const std::string& folder, int depth, std::vector<FileEntry>& list) {
         if (has_invalid_utf8(path)) {
             list.push_back(
                 {.name = text::valid_utf8(name), .path = text::valid_utf8(path), .is_dir = dir_entry});
+        } else if (dir_entry) {
+            list.push_back({.name = std::string(name), .path = path, .is_dir = true});
         } else {
-            list.push_back({.name = std::string(name), .path = path, .is_dir = dir_entry});
+            list.push_back({.name = std::string(name), .path = std::move(path), .is_dir = false});
+            continue;
         }
         if (dir_entry) {
             walk(path, depth + 1, list);
@@ -95,6 +98,7 @@ void reindex() {
         return;
     }
     std::vector<FileEntry> list;
+    list.reserve(max_entries);
     walk(home, 0, list);
     INDEX().replace(std::move(list));
 }

@@ -13,16 +13,19 @@ namespace brumeta::launcher {
 template <typename Entry>
 class NameIndex {
   public:
-    // Lower-cases the names outside the lock, then replaces the contents.
+    // Lower-cases the names outside the lock, then swaps the contents; the old ones are freed
+    // after the lock is released, so a search never waits for that.
     void replace(std::vector<Entry> entries) {
         std::vector<std::string> lowered;
         lowered.reserve(entries.size());
         for (const auto& e : entries) {
             lowered.push_back(text::lower(e.name));
         }
-        std::scoped_lock lock(mutex_);
-        entries_ = std::move(entries);
-        lowered_ = std::move(lowered);
+        {
+            std::scoped_lock lock(mutex_);
+            entries_.swap(entries);
+            lowered_.swap(lowered);
+        }
     }
 
     // Copies of the first `limit` entries whose lower-cased name contains the lower-cased query.
