@@ -86,4 +86,22 @@ describe('launcher panel against the devhost', () => {
     await field.press('Escape');
     await expect.poll(launcherVisible).toBe(false);
   });
+
+  it('the settings button rebuilds the indexes in the core', async () => {
+    const { bridge } = session();
+    await bridge.invoke('set_module_enabled', { moduleId: 'launcher', enabled: true });
+    const later = join(home, 'Documenti', 'aggiunto-dopo.txt');
+    writeFileSync(later, 'x');
+    try {
+      expect(await bridge.invoke('launcher_search', { query: 'aggiunto' })).toEqual([]);
+      const page = await session().open('settings');
+      await page.locator('[data-module="launcher"] button.module-name').click();
+      await page.getByRole('button', { name: 'Reindicizza app e file' }).click();
+      await expect
+        .poll(() => bridge.invoke('launcher_search', { query: 'aggiunto' }))
+        .toEqual([{ kind: 'file', name: 'aggiunto-dopo.txt', path: later, is_dir: false }]);
+    } finally {
+      rmSync(later);
+    }
+  });
 });
