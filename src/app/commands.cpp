@@ -27,6 +27,9 @@ constexpr std::array rows{
     Row{"quit_app", windows::commands::quit_app},
 
     Row{"launcher_get_hotkey_label", launcher::commands::get_hotkey_label},
+    Row{"launcher_search", launcher::commands::search},
+    Row{"launcher_open", launcher::commands::open},
+    Row{"launcher_reindex", launcher::commands::reindex},
 };
 
 } // namespace

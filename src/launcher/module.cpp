@@ -6,6 +6,8 @@
 
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/module_hotkey.hpp"
+#include "launcher/apps.hpp"
+#include "launcher/files.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::launcher {
@@ -57,6 +59,8 @@ const modules::Module& module() {
             [] {
                 ACTIVE_HOTKEY_LABEL().set("");
                 ACTIVE_HOTKEY_ACCELERATOR().set("");
+                apps::reset_for_tests();
+                files::reset_for_tests();
             },
     };
     return row;
@@ -76,6 +80,7 @@ void sync(bool enabled) {
         ACTIVE_HOTKEY_ACCELERATOR().set("");
         return;
     }
+    reindex_all();
     hotkey_manager::ensure_listener();
 
     std::vector<HotkeySpec> candidates;
@@ -103,6 +108,11 @@ void sync(bool enabled) {
         "[brumeta] nessuna hotkey disponibile per il launcher (default e fallback entrambi occupati)\n",
         stderr);
     std::fflush(stderr);
+}
+
+void reindex_all() {
+    apps::reindex();
+    files::reindex();
 }
 
 std::string active_hotkey_label() {

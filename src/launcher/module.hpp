@@ -18,6 +18,9 @@ HotkeySpec fallback_hotkey(); // Option+Space
 // candidate that the facility accepts.
 void sync(bool enabled);
 
+// Rebuilds the application index, then the file index, on the calling thread.
+void reindex_all();
+
 // Display label and accelerator of the registered hotkey; empty while none is registered.
 std::string active_hotkey_label();
 std::string active_hotkey_accelerator();

@@ -182,6 +182,59 @@ TEST_F(Brumeta, PanelHotkeyTogglesItsPanelAndEsciQuitsWithStatusZero) {
     quit_from_tray(app, *tray);
 }
 
+TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
+    // A home and XDG data folders of its own: one application whose Exec leaves a marker file.
+    const fs::path home = config_ / "home";
+    const fs::path apps = config_ / "data" / "applications";
+    const fs::path marker = config_ / "marker";
+    fs::create_directories(home);
+    fs::create_directories(apps);
+    std::ofstream(apps / "org.example.Segnaposto.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Segnaposto Brumeta\nExec=/usr/bin/touch "
+        << marker.string() << "\n";
+    const std::vector<std::string> env{"HOME=" + home.string(),
+                                       "XDG_DATA_HOME=" + (config_ / "data").string()};
+    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher.ready());
+    {
+        App first(config_, env);
+        auto tray = tray_of(first);
+        ASSERT_TRUE(tray.has_value()) << first.error_output();
+        quit_from_tray(first, *tray);
+    }
+    enable_modules({"launcher"});
+
+    App app(config_, env);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    // The tray can answer before the modules are synchronised: press until the hotkey is there.
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (hidden("launcher")) {
+                x11_test::press_keys("super+space");
+                std::this_thread::sleep_for(300ms);
+            }
+            return shown_and_focused("launcher");
+        },
+        15s))
+        << "launcher panel not shown\n"
+        << app.error_output();
+    x11_test::run({"xdotool", "type", "--delay", "40", "segnaposto"});
+    // Enter acts once the answer is on screen; until then it finds no row and does nothing.
+    EXPECT_TRUE(eventually(
+        [&] {
+            if (!fs::exists(marker) && !hidden("launcher")) {
+                x11_test::press_keys("Return");
+                std::this_thread::sleep_for(300ms);
+            }
+            return fs::exists(marker);
+        },
+        15s))
+        << "the application did not start";
+    EXPECT_TRUE(eventually([&] { return hidden("launcher"); })) << "the panel stayed open";
+    quit_from_tray(app, *tray);
+}
+
 TEST_F(Brumeta, StartsWithoutAnyTrayHost) {
     // No StatusNotifierWatcher on the bus: the icon falls back to the X tray, which this
     // desktop does not have either. The app runs all the same and its menu still answers.

@@ -162,6 +162,28 @@ Result accessibility(const Json& args) {
     return Json(nullptr);
 }
 
+Result opened(const Json& /*args*/) {
+    return Json(fake::workspace::opened_addresses());
+}
+
+Result applications(const Json& args) {
+    if (!args.is_object() || !args.contains("apps") || !args["apps"].is_array()) {
+        return std::unexpected("comando devhost.applications: argomento 'apps' mancante o non un array");
+    }
+    std::vector<platform::applications::Application> apps;
+    for (const auto& app : args["apps"]) {
+        Reader r("devhost.applications", app);
+        auto name = r.string("name");
+        auto path = r.string("path");
+        if (!name || !path) {
+            return std::unexpected(!name ? name.error() : path.error());
+        }
+        apps.push_back({.name = *name, .path = *path});
+    }
+    fake::applications::set_installed(std::move(apps));
+    return Json(nullptr);
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -179,6 +201,8 @@ constexpr std::array controls{
     Control{"devhost.tray", tray},
     Control{"devhost.tray_select", tray_select},
     Control{"devhost.accessibility", accessibility},
+    Control{"devhost.opened", opened},
+    Control{"devhost.applications", applications},
 };
 
 } // namespace

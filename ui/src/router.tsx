@@ -1,4 +1,5 @@
 import type { FunctionComponent } from 'preact';
+import { LauncherView } from './views/launcher/LauncherView';
 import { SettingsView } from './views/settings/SettingsView';
 import { PanelFrame } from './widgets/PanelFrame';
 
@@ -21,7 +22,7 @@ function plainPanel(label: string): FunctionComponent {
 }
 
 const PANELS: Record<string, Route> = {
-  launcher: { view: framedPanel('launcher'), transparent: true },
+  launcher: { view: LauncherView, transparent: true },
   clipboard: { view: framedPanel('clipboard'), transparent: true },
   shelf: { view: framedPanel('shelf'), transparent: true },
   quick_task: { view: framedPanel('quick_task'), transparent: true },

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/applications.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
 
@@ -99,6 +100,11 @@ namespace workspace {
 std::vector<std::string> opened_addresses();
 void fail_open(std::optional<std::string> error);
 } // namespace workspace
+
+namespace applications {
+// What `platform::applications::installed` answers from now on (in that order).
+void set_installed(std::vector<platform::applications::Application> apps);
+} // namespace applications
 
 namespace click_outside {
 bool installed();

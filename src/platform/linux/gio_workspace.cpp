@@ -1,6 +1,7 @@
 // Opening through GIO: desktop entries are launched as applications, everything else goes to
 // the default handler of its URI. Paths travel as file:// URIs, never through a shell, so no
 // path can be read as a command-line option.
+#include <gdk/gdk.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -55,8 +56,17 @@ std::expected<void, std::string> open_path(const std::string& path) {
         if (app == nullptr) {
             return std::unexpected("voce di applicazione non valida: " + path);
         }
+        // With the display's launch context the application gets a startup-notification id,
+        // so the desktop can show it starting and hand it the focus.
+        GdkDisplay* display = gdk_display_get_default();
+        GdkAppLaunchContext* context =
+            display != nullptr ? gdk_display_get_app_launch_context(display) : nullptr;
         GError* error = nullptr;
-        const gboolean launched = g_app_info_launch(G_APP_INFO(app), nullptr, nullptr, &error);
+        const gboolean launched = g_app_info_launch(
+            G_APP_INFO(app), nullptr, context != nullptr ? G_APP_LAUNCH_CONTEXT(context) : nullptr, &error);
+        if (context != nullptr) {
+            g_object_unref(context);
+        }
         g_object_unref(app);
         if (launched == FALSE) {
             return take_error(error);

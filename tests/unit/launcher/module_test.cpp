@@ -1,5 +1,9 @@
 #include "launcher/module.hpp"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_manager.hpp"
@@ -41,12 +45,29 @@ std::optional<std::string> tray_accelerator() {
 
 class LauncherBindingTest : public test::AppTest {
   protected:
+    // Enabling the launcher walks $HOME: give it an empty one rather than the developer's.
+    void SetUp() override {
+        if (const char* h = std::getenv("HOME")) {
+            saved_home_ = h;
+        }
+        ::setenv("HOME", home_.path().c_str(), 1);
+        test::AppTest::SetUp();
+    }
+    void TearDown() override {
+        test::AppTest::TearDown();
+        saved_home_ ? ::setenv("HOME", saved_home_->c_str(), 1) : ::unsetenv("HOME");
+    }
+
     // Enables the launcher; returns what it wrote to standard error.
     std::string enable_launcher() {
         ::testing::internal::CaptureStderr();
         enable("launcher");
         return ::testing::internal::GetCapturedStderr();
     }
+
+  private:
+    test::TempDir home_;
+    std::optional<std::string> saved_home_;
 };
 
 TEST_F(LauncherBindingTest, OnAFreeDesktopTheDefaultIsRegistered) {
