@@ -3,6 +3,7 @@ import './styles/theme.css';
 import './styles/base.css';
 import './styles/classes.css';
 import './styles/settings.css';
+import './styles/clipboard.css';
 import { TransportContext } from './context';
 import { routeFor } from './router';
 import { createTransport, type Transport } from './transport';
