@@ -111,10 +111,13 @@ void got_text(GtkClipboard* /*cb*/, const gchar* text, gpointer data) {
     (*answer)->set(text != nullptr ? std::optional<std::string>(text) : std::nullopt);
 }
 
+GdkAtom png_atom();
+
 void got_png(GtkClipboard* /*cb*/, GtkSelectionData* selection, gpointer data) {
     std::unique_ptr<AnswerPtr<std::string>> answer(static_cast<AnswerPtr<std::string>*>(data));
     const gint length = selection != nullptr ? gtk_selection_data_get_length(selection) : -1;
-    if (length < 0) {
+    // A refused conversion comes back with no data or with data of another type.
+    if (length <= 0 || gtk_selection_data_get_data_type(selection) != png_atom()) {
         (*answer)->set(std::nullopt);
         return;
     }
