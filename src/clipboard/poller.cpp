@@ -81,7 +81,10 @@ bool has_marker(const std::vector<std::string>& types) {
 // False when the database refused the entry, so that the next poll tries the item again
 // (a database locked by another process must not lose the copy).
 bool capture(const std::filesystem::path& images_dir) {
-    if (has_marker(platform::pasteboard::types())) {
+    const auto types = platform::pasteboard::types();
+    // No types: an empty item, or an owner that did not answer in time; asking it for text
+    // and an image as well would only wait for it twice more.
+    if (types.empty() || has_marker(types)) {
         return true;
     }
     if (auto text = platform::pasteboard::read_text(); text && !only_white_space(*text)) {

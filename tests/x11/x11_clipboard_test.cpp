@@ -98,6 +98,16 @@ TEST(Clipboard, FiveMegabytesGoBothWaysThroughIncr) {
     EXPECT_EQ(pasteboard::read_text(), big);
 }
 
+TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
+    const auto before = pasteboard::change_count();
+    x11_test::Child owner({BRUMETA_SILENT_OWNER}, "ready");
+    ASSERT_TRUE(owner.ready());
+    ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
+    EXPECT_EQ(pasteboard::types(), std::vector<std::string>{}) << "given up after the timeout";
+    xclip_copy("di nuovo", "UTF8_STRING");
+    EXPECT_EQ(pasteboard::read_text(), "di nuovo") << "the clipboard still works afterwards";
+}
+
 // Collects the stream's key codes on a thread of its own.
 class KeyStream {
   public:
