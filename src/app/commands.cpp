@@ -4,9 +4,11 @@
 
 #include "app/dispatcher.hpp"
 #include "app/module_commands.hpp"
+#include "clipboard/commands.hpp"
 #include "launcher/commands.hpp"
 #include "modules/commands.hpp"
 #include "permissions/commands.hpp"
+#include "snippets/commands.hpp"
 #include "windows/commands.hpp"
 
 namespace brumeta::app {
@@ -30,6 +32,18 @@ constexpr std::array rows{
     Row{"launcher_search", launcher::commands::search},
     Row{"launcher_open", launcher::commands::open},
     Row{"launcher_reindex", launcher::commands::reindex},
+
+    Row{"clipboard_list", clipboard::commands::list},
+    Row{"clipboard_toggle_pin", clipboard::commands::toggle_pin},
+    Row{"clipboard_delete", clipboard::commands::delete_item},
+    Row{"clipboard_get_max_items", clipboard::commands::get_max_items},
+    Row{"clipboard_set_max_items", clipboard::commands::set_max_items},
+    Row{"clipboard_paste", clipboard::commands::paste},
+
+    Row{"snippets_list", snippets::commands::list},
+    Row{"snippets_create", snippets::commands::create},
+    Row{"snippets_delete", snippets::commands::delete_snippet},
+    Row{"snippets_is_paused", snippets::commands::is_paused},
 };
 
 } // namespace

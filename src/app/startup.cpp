@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.hpp"
 #include "app/login_item_requests.hpp"
+#include "clipboard/history_store.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
 #include "events/events.hpp"
@@ -49,6 +50,8 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
         return std::unexpected(opened.error());
     }
     single_instance::takeover(dir);
+    // After the take-over, so that no earlier instance is still writing images.
+    clipboard::history::remove_orphan_images(dir / db::clipboard_images_dir_name);
     if (auto tray = tray::setup(); !tray) {
         return std::unexpected(tray.error());
     }

@@ -1,5 +1,7 @@
 #include "clipboard/module.hpp"
 
+#include "clipboard/poller.hpp"
+
 #include "hotkeys/module_hotkey.hpp"
 #include "windows/panels.hpp"
 
@@ -16,12 +18,18 @@ const modules::Module& module() {
         .panel = modules::Panel{{"clipboard", "brumeta", 420, 520, 0, 0, false, false, true, true, true},
                                 "clipboard://opened"},
         .sync = sync,
+        .tray_accelerator = nullptr,
+        .reset_for_tests = poller::reset_for_tests,
     };
     return row;
 }
 
 void sync(bool enabled) {
-    hotkeys::resync(module().id, *module().hotkey, enabled, [] { windows::toggle_panel(*module().panel); });
+    poller::set_polling_enabled(enabled);
+    if (hotkeys::resync(module().id, *module().hotkey, enabled,
+                        [] { windows::toggle_panel(*module().panel); })) {
+        poller::start_poller_once();
+    }
 }
 
 } // namespace brumeta::clipboard

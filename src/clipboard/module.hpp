@@ -7,7 +7,8 @@ namespace brumeta::clipboard {
 
 const modules::Module& module();
 
-// Drops the module's hotkey and, when enabled, registers it again.
+// Stores whether the poller captures, drops the module's hotkey and, when enabled, registers
+// it again and starts the poller thread if it is not running yet.
 void sync(bool enabled);
 
 } // namespace brumeta::clipboard

@@ -1,6 +1,8 @@
 #include "snippets/module.hpp"
 
 #include "hotkeys/module_hotkey.hpp"
+#include "paste/paste.hpp"
+#include "snippets/expansion.hpp"
 
 namespace brumeta::snippets {
 
@@ -14,12 +16,21 @@ const modules::Module& module() {
                                   "[brumeta] hotkey snippet manager non registrabile: "},
         .panel = std::nullopt,
         .sync = sync,
+        .tray_accelerator = nullptr,
+        .reset_for_tests =
+            [] {
+                expansion::reset_for_tests();
+                paste::reset_for_tests();
+            },
     };
     return row;
 }
 
 void sync(bool enabled) {
-    hotkeys::resync(module().id, *module().hotkey, enabled, [] {});
+    expansion::set_enabled(enabled);
+    if (hotkeys::resync(module().id, *module().hotkey, enabled, expansion::toggle_paused)) {
+        expansion::start_tap_once();
+    }
 }
 
 } // namespace brumeta::snippets

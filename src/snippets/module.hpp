@@ -7,7 +7,8 @@ namespace brumeta::snippets {
 
 const modules::Module& module();
 
-// Drops the module's hotkey and, when enabled, registers it again.
+// Stores whether expansion is on, drops the module's hotkey and, when enabled, registers it
+// again (it pauses and resumes expansion) and starts the key stream if it is not running yet.
 void sync(bool enabled);
 
 } // namespace brumeta::snippets

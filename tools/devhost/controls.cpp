@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <openssl/evp.h>
+
 #include "command/args.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
@@ -184,6 +186,100 @@ Result applications(const Json& args) {
     return Json(nullptr);
 }
 
+std::optional<std::string> base64_decode(const std::string& text) {
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) {
+        return std::nullopt;
+    }
+    // The block decoder counts the padding as data.
+    std::size_t padding = 0;
+    for (auto it = text.rbegin(); it != text.rend() && *it == '=' && padding < 2; ++it) {
+        ++padding;
+    }
+    out.resize(static_cast<std::size_t>(n) - padding);
+    return out;
+}
+
+std::string base64_encode(const std::string& bytes) {
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// Another application copies: {"text"?, "png_base64"?, "types"?}. Without "types" the item
+// offers UTF8_STRING and/or image/png for what it carries.
+Result clipboard_set(const Json& args) {
+    const Reader r("devhost.clipboard_set", args);
+    fake::pasteboard::Item item;
+    if (args.contains("text")) {
+        auto text = r.string("text");
+        if (!text) {
+            return std::unexpected(text.error());
+        }
+        item.text = *text;
+        item.types.emplace_back("UTF8_STRING");
+    }
+    if (args.contains("png_base64")) {
+        auto encoded = r.string("png_base64");
+        if (!encoded) {
+            return std::unexpected(encoded.error());
+        }
+        item.png = base64_decode(*encoded);
+        if (!item.png) {
+            return std::unexpected("devhost.clipboard_set: png_base64 non è Base64 valido");
+        }
+        item.types.emplace_back("image/png");
+    }
+    if (args.contains("types")) {
+        auto types = r.string_array("types");
+        if (!types) {
+            return std::unexpected(types.error());
+        }
+        item.types = *types;
+    }
+    fake::pasteboard::copy(std::move(item));
+    return Json(nullptr);
+}
+
+Result clipboard(const Json& /*args*/) {
+    auto item = fake::pasteboard::contents();
+    return Json{{"types", item.types},
+                {"text", item.text ? Json(*item.text) : Json(nullptr)},
+                {"png_base64", item.png ? Json(base64_encode(*item.png)) : Json(nullptr)}};
+}
+
+Result type_keys(const Json& args) {
+    auto codes = Reader("devhost.type", args).raw();
+    if (!codes.is_object() || !codes.contains("codes") || !codes["codes"].is_array()) {
+        return std::unexpected("devhost.type: atteso {\"codes\": [codici tasto macOS]}");
+    }
+    std::vector<std::uint16_t> keys;
+    for (const auto& code : codes["codes"]) {
+        if (!code.is_number_unsigned() || code.get<std::uint64_t>() > 0xFFFF) {
+            return std::unexpected("devhost.type: codice tasto non valido: " + code.dump());
+        }
+        keys.push_back(static_cast<std::uint16_t>(code.get<std::uint64_t>()));
+    }
+    return null_or(fake::keyboard::type(keys));
+}
+
+Result posted_keys(const Json& /*args*/) {
+    auto out = Json::array();
+    for (const auto& key : fake::keyboard::posted()) {
+        out.push_back({{"code", key.code}, {"command", key.command}, {"shift", key.shift}});
+    }
+    return out;
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -203,6 +299,10 @@ constexpr std::array controls{
     Control{"devhost.accessibility", accessibility},
     Control{"devhost.opened", opened},
     Control{"devhost.applications", applications},
+    Control{"devhost.clipboard_set", clipboard_set},
+    Control{"devhost.clipboard", clipboard},
+    Control{"devhost.type", type_keys},
+    Control{"devhost.posted_keys", posted_keys},
 };
 
 } // namespace

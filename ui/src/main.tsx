@@ -4,6 +4,7 @@ import './styles/base.css';
 import './styles/classes.css';
 import './styles/settings.css';
 import './styles/launcher.css';
+import './styles/clipboard.css';
 import { TransportContext } from './context';
 import { routeFor } from './router';
 import { createTransport, type Transport } from './transport';

@@ -1,4 +1,5 @@
 import type { FunctionComponent } from 'preact';
+import { ClipboardView } from './views/clipboard/ClipboardView';
 import { LauncherView } from './views/launcher/LauncherView';
 import { SettingsView } from './views/settings/SettingsView';
 import { PanelFrame } from './widgets/PanelFrame';
@@ -23,7 +24,7 @@ function plainPanel(label: string): FunctionComponent {
 
 const PANELS: Record<string, Route> = {
   launcher: { view: LauncherView, transparent: true },
-  clipboard: { view: framedPanel('clipboard'), transparent: true },
+  clipboard: { view: ClipboardView, transparent: true },
   shelf: { view: framedPanel('shelf'), transparent: true },
   quick_task: { view: framedPanel('quick_task'), transparent: true },
   emoji: { view: framedPanel('emoji'), transparent: true },

@@ -28,6 +28,15 @@ export interface LayoutInfo {
   name: string;
 }
 
+export interface ClipboardItem {
+  id: number;
+  kind: 'text' | 'image';
+  content: string | null;
+  image_path: string | null;
+  pinned: boolean;
+  created_at: string;
+}
+
 export interface Snippet {
   id: number;
   trigger: string;

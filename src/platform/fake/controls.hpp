@@ -112,6 +112,38 @@ bool installed();
 void click(Point where);
 } // namespace click_outside
 
+namespace pasteboard {
+// The clipboard's one item as another application offers it.
+struct Item {
+    std::vector<std::string> types;
+    std::optional<std::string> text;
+    std::optional<std::string> png;
+};
+// Another application copies: the item replaces the clipboard's and the change count grows.
+void copy(Item item);
+Item contents();
+// How often the change count was read (each poll reads it once).
+int change_count_reads();
+} // namespace pasteboard
+
+namespace keyboard {
+struct PostedKey {
+    std::uint16_t code = 0;
+    bool command = false;
+    bool shift = false;
+    bool operator==(const PostedKey&) const = default;
+};
+// Key-downs through the stream; returns once they, and the keys they made us post, have been
+// handled. Fails when no stream runs.
+std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes);
+// Keystrokes posted so far, in order.
+std::vector<PostedKey> posted();
+void set_focused_class(std::optional<std::string> window_class);
+// Makes the stream impossible to open (as without the permission or the X extension).
+void fail_stream(bool fail);
+bool stream_running();
+} // namespace keyboard
+
 namespace login_item {
 bool enabled();
 } // namespace login_item

@@ -10,6 +10,7 @@ void reset() {
     detail::reset_desktop_misc();
     detail::reset_system();
     detail::reset_applications();
+    detail::reset_input();
 }
 
 } // namespace brumeta::platform::fake

@@ -10,5 +10,6 @@ void reset_hotkeys();
 void reset_desktop_misc();
 void reset_system();
 void reset_applications();
+void reset_input();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

@@ -1,11 +1,13 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
+import { CommandError } from '../../transport';
 import type { Snippet } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { KEYS } from './names';
 import { Subsection } from './Subsection';
+import { triggerProblem } from './triggerHint';
 import { useHotkey } from './useHotkey';
 
 export const PAUSED_POLL_MS = 1500;
@@ -18,6 +20,7 @@ export function SnippetSection() {
   const [paused, setPaused] = useState<boolean | null>(null);
   const [trigger, setTrigger] = useState('');
   const [content, setContent] = useState('');
+  const [error, setError] = useState<string | null>(null);
 
   const loadList = (): void => {
     transport.invoke<Snippet[]>('snippets_list').then((list) => {
@@ -41,8 +44,10 @@ export function SnippetSection() {
       if (!alive.current) return;
       setTrigger('');
       setContent('');
+      setError(null);
     } catch (err) {
       logError('snippets_create')(err);
+      if (alive.current) setError(err instanceof CommandError ? err.message : String(err));
     }
     loadList();
   };
@@ -59,18 +64,35 @@ export function SnippetSection() {
           class="field w-28"
           placeholder=";trigger"
           value={trigger}
-          onInput={(e) => setTrigger(e.currentTarget.value)}
+          onInput={(e) => {
+            setTrigger(e.currentTarget.value);
+            setError(null);
+          }}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') void add();
+          }}
         />
         <input
           class="field grow"
           placeholder="Testo espanso…"
           value={content}
           onInput={(e) => setContent(e.currentTarget.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') void add();
+          }}
         />
         <button type="button" class="btn-accent" onClick={() => void add()}>
           Aggiungi
         </button>
       </div>
+      {trigger.trim() !== '' && triggerProblem(trigger) && (
+        <p class="text-sm text-muted snippet-hint">{triggerProblem(trigger)}</p>
+      )}
+      {error && (
+        <p class="text-sm text-danger snippet-error" role="alert">
+          {error.startsWith('UNIQUE constraint failed') ? 'Esiste già uno snippet con questo trigger.' : error}
+        </p>
+      )}
       {snippets && (
         <div class="list">
           {snippets.length === 0 ? (

@@ -1,0 +1,15 @@
+// Commands of the clipboard history (its hotkey and hide commands are generated from its row).
+#pragma once
+
+#include "command/args.hpp"
+
+namespace brumeta::clipboard::commands {
+
+command::Result list(const command::Reader& args);          // clipboard_list
+command::Result toggle_pin(const command::Reader& args);    // clipboard_toggle_pin
+command::Result delete_item(const command::Reader& args);   // clipboard_delete
+command::Result get_max_items(const command::Reader& args); // clipboard_get_max_items
+command::Result set_max_items(const command::Reader& args); // clipboard_set_max_items
+command::Result paste(const command::Reader& args);         // clipboard_paste
+
+} // namespace brumeta::clipboard::commands

@@ -1,0 +1,72 @@
+// The clipboard history in `clipboard_items`: listing with search, capture-side appends, the
+// limit on unpinned entries, pinning and deletion. Every operation takes the database lock
+// once; the image files named by `image_path` are removed together with their rows.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace brumeta::clipboard::history {
+
+struct ClipboardItem {
+    std::int64_t id = 0;
+    std::string kind; // "text" or "image"
+    std::optional<std::string> content;
+    std::optional<std::string> image_path;
+    bool pinned = false;
+    std::string created_at;
+};
+
+nlohmann::ordered_json to_json(const ClipboardItem& item);
+
+inline constexpr std::int64_t default_max_items = 200;
+inline constexpr std::int64_t min_max_items = 10;
+inline constexpr std::int64_t max_max_items = 5000;
+inline constexpr const char* max_items_key = "clipboard_manager.max_items";
+
+// Up to 200 entries, pinned first, newest first; `search` is matched with LIKE anywhere in
+// the text ("%" and "_" stay wildcards). Rows that cannot be read are skipped.
+std::expected<std::vector<ClipboardItem>, std::string> list(const std::string& search);
+
+// Appends a text entry unless it equals the newest text entry. Errors are not reported
+// beyond the result: false when the database refused the entry.
+bool store_text(const std::string& text);
+// Appends an image entry for an already written PNG file; false when the database refused it.
+bool store_image(const std::filesystem::path& png);
+
+// Deletes the oldest unpinned entries beyond `limit`, and the PNG files of the image entries
+// among them. Errors are swallowed.
+void trim_to_limit(std::int64_t limit);
+
+// The stored limit, or 200 when it is missing or not a plain decimal integer.
+std::int64_t max_items();
+// Clamps to 10..5000, stores it, then trims to the limit read back.
+std::expected<void, std::string> set_max_items(std::int64_t value);
+
+std::expected<void, std::string> set_pinned(std::int64_t id, bool pinned);
+
+// Deletes the entry and then its PNG file, if it had one. A missing id is not an error.
+std::expected<void, std::string> delete_item(std::int64_t id);
+
+struct Entry {
+    std::string kind;
+    std::optional<std::string> content;
+    std::optional<std::string> image_path;
+};
+// One entry for pasting; fails with the database's text, also when there is no such entry.
+std::expected<Entry, std::string> read_entry(std::int64_t id);
+
+// Removes the files of `folder` that no entry refers to (left behind by a crash or by an
+// older version that trimmed rows only). Returns how many were removed.
+int remove_orphan_images(const std::filesystem::path& folder);
+
+// Parses "[+-]digits" within the signed 64-bit range; nothing for anything else.
+std::optional<std::int64_t> parse_decimal(const std::string& text);
+
+} // namespace brumeta::clipboard::history

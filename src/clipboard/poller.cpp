@@ -1,0 +1,197 @@
+#include "clipboard/poller.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "app/startup.hpp"
+#include "clipboard/history_store.hpp"
+#include "db/data_dir.hpp"
+#include "platform/pasteboard.hpp"
+
+namespace brumeta::clipboard::poller {
+namespace {
+
+struct LastChangeCount {
+    std::mutex mutex;
+    std::int64_t value = -1;
+};
+
+LastChangeCount& LAST_CHANGE_COUNT() {
+    // Never destroyed: the poller thread may still use it while the process exits.
+    static auto& c = *new LastChangeCount;
+    return c;
+}
+
+std::atomic<bool> POLLING_ENABLED{false};
+
+struct PollerThread {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool started = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+PollerThread& POLLER() {
+    // Never destroyed: the poller thread may still use it while the process exits.
+    static auto& p = *new PollerThread;
+    return p;
+}
+
+// Unicode white space beyond ASCII (NBSP, ideographic space, …) also counts as blank.
+bool only_white_space(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c != ' ' && (c < '\t' || c > '\r')) {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        static constexpr std::string_view spaces[] = {
+            "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+            "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+            "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+            "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+        };
+        const std::string_view rest = std::string_view(text).substr(i);
+        auto it = std::ranges::find_if(spaces, [rest](std::string_view s) { return rest.starts_with(s); });
+        if (it == std::end(spaces)) {
+            return false;
+        }
+        i += it->size();
+    }
+    return true;
+}
+
+bool has_marker(const std::vector<std::string>& types) {
+    return std::ranges::any_of(types, [](const std::string& type) {
+        return std::ranges::find(marker_types, std::string_view{type}) != std::end(marker_types);
+    });
+}
+
+// False when the database refused the entry, so that the next poll tries the item again
+// (a database locked by another process must not lose the copy).
+bool capture(const std::filesystem::path& images_dir) {
+    const auto types = platform::pasteboard::types();
+    // No types: an empty item, or an owner that did not answer in time; asking it for text
+    // and an image as well would only wait for it twice more.
+    if (types.empty() || has_marker(types)) {
+        return true;
+    }
+    if (auto text = platform::pasteboard::read_text(); text && !only_white_space(*text)) {
+        return history::store_text(*text);
+    }
+    auto png = platform::pasteboard::read_png();
+    if (!png || png->empty()) {
+        return true;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(images_dir, ignored);
+    const auto path = images_dir / image_file_name(std::chrono::system_clock::now());
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(png->data(), static_cast<std::streamsize>(png->size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(path, ignored);
+            return true;
+        }
+    }
+    if (!history::store_image(path)) {
+        std::filesystem::remove(path, ignored);
+        return false;
+    }
+    return true;
+}
+
+void poller_loop() {
+    auto& p = POLLER();
+    std::unique_lock lock(p.mutex);
+    while (!p.stopping) {
+        p.wake.wait_for(lock, interval, [&p] { return p.stopping; });
+        if (p.stopping) {
+            break;
+        }
+        lock.unlock();
+        if (POLLING_ENABLED.load()) {
+            poll_once(app::data_dir() / db::clipboard_images_dir_name);
+        }
+        lock.lock();
+    }
+}
+
+} // namespace
+
+std::string image_file_name(std::chrono::system_clock::time_point now) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    char name[32];
+    std::snprintf(name, sizeof name, "%llx.png", static_cast<unsigned long long>(ns));
+    return name;
+}
+
+void poll_once(const std::filesystem::path& images_dir) {
+    const std::int64_t count = platform::pasteboard::change_count();
+    std::int64_t previous = 0;
+    {
+        auto& last = LAST_CHANGE_COUNT();
+        std::scoped_lock lock(last.mutex);
+        if (count == last.value) {
+            return;
+        }
+        previous = last.value;
+        last.value = count;
+    }
+    if (!capture(images_dir)) {
+        auto& last = LAST_CHANGE_COUNT();
+        std::scoped_lock lock(last.mutex);
+        if (last.value == count) {
+            last.value = previous;
+        }
+    }
+    history::trim_to_limit(history::max_items());
+}
+
+void set_polling_enabled(bool enabled) {
+    POLLING_ENABLED = enabled;
+}
+
+void start_poller_once() {
+    auto& p = POLLER();
+    std::scoped_lock lock(p.mutex);
+    if (p.started) {
+        return;
+    }
+    p.started = true;
+    p.stopping = false;
+    p.thread = std::thread(poller_loop);
+}
+
+void reset_for_tests() {
+    std::thread thread;
+    {
+        auto& p = POLLER();
+        std::scoped_lock lock(p.mutex);
+        p.stopping = true;
+        thread = std::move(p.thread);
+        p.started = false;
+    }
+    POLLER().wake.notify_all();
+    if (thread.joinable()) {
+        thread.join();
+    }
+    POLLING_ENABLED = false;
+    auto& last = LAST_CHANGE_COUNT();
+    std::scoped_lock lock(last.mutex);
+    last.value = -1;
+}
+
+} // namespace brumeta::clipboard::poller

@@ -1,0 +1,105 @@
+#include "paste/paste.hpp"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "paste/pasteboard.hpp"
+#include "platform/pasteboard.hpp"
+
+namespace brumeta {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::keyboard::KeyCode;
+
+// WM_CLASS classes of terminal emulators that paste with Control+Shift+V.
+constexpr std::array terminal_classes{
+    std::string_view{"xterm"},          std::string_view{"urxvt"},
+    std::string_view{"gnome-terminal"}, std::string_view{"gnome-terminal-server"},
+    std::string_view{"konsole"},        std::string_view{"xfce4-terminal"},
+    std::string_view{"mate-terminal"},  std::string_view{"lxterminal"},
+    std::string_view{"terminator"},     std::string_view{"tilix"},
+    std::string_view{"alacritty"},      std::string_view{"kitty"},
+    std::string_view{"st-256color"},    std::string_view{"org.wezfurlong.wezterm"},
+    std::string_view{"foot"},
+};
+
+constexpr std::chrono::seconds echo_lifetime{1};
+
+struct Echoes {
+    std::mutex mutex;
+    std::deque<std::pair<KeyCode, Clock::time_point>> pending;
+};
+
+Echoes& ECHOES() {
+    // Never destroyed: the key-stream thread may still use it while the process exits.
+    static auto& e = *new Echoes;
+    return e;
+}
+
+void post(KeyCode key, platform::keyboard::Modifiers modifiers) {
+    {
+        auto& echoes = ECHOES();
+        std::scoped_lock lock(echoes.mutex);
+        echoes.pending.emplace_back(key, Clock::now() + echo_lifetime);
+    }
+    platform::keyboard::post_key(key, modifiers);
+}
+
+} // namespace
+
+void pasteboard::write_text(const std::string& text) {
+    platform::pasteboard::write_text(text);
+}
+
+void pasteboard::write_png(const std::string& png) {
+    platform::pasteboard::write_png(png);
+}
+
+bool paste::is_terminal_class(const std::string& window_class) {
+    std::string lower = window_class;
+    std::ranges::transform(lower, lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::ranges::find(terminal_classes, std::string_view{lower}) != terminal_classes.end();
+}
+
+void paste::synthesize_cmd_v() {
+    const auto focused = platform::keyboard::focused_window_class();
+    post(key_v, {.command = true, .shift = focused && is_terminal_class(*focused)});
+}
+
+void paste::backspace_and_paste(std::size_t count, const std::string& text) {
+    for (std::size_t i = 0; i < count; ++i) {
+        post(key_delete, {.command = false, .shift = false});
+    }
+    pasteboard::write_text(text);
+    std::this_thread::sleep_for(paste_delay);
+    synthesize_cmd_v();
+}
+
+bool paste::take_echo(KeyCode key) {
+    auto& echoes = ECHOES();
+    std::scoped_lock lock(echoes.mutex);
+    const auto now = Clock::now();
+    while (!echoes.pending.empty() && echoes.pending.front().second < now) {
+        echoes.pending.pop_front();
+    }
+    auto it = std::ranges::find_if(echoes.pending, [key](const auto& p) { return p.first == key; });
+    if (it == echoes.pending.end()) {
+        return false;
+    }
+    echoes.pending.erase(it);
+    return true;
+}
+
+void paste::reset_for_tests() {
+    auto& echoes = ECHOES();
+    std::scoped_lock lock(echoes.mutex);
+    echoes.pending.clear();
+}
+
+} // namespace brumeta

@@ -1,0 +1,36 @@
+// Synthetic paste keystrokes, shared by the clipboard history, the snippet expander and the
+// emoji picker. They go to whichever window has the keyboard focus; posting reports nothing.
+// Any thread; each call blocks its caller only for the waits named below.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/keyboard.hpp"
+
+namespace brumeta::paste {
+
+// Posts one paste keystroke: Command+V (Control+V on Linux). A terminal emulator takes
+// Control+Shift+V there, so Shift is added when the focused window is one.
+void synthesize_cmd_v();
+
+// Posts `count` backspaces, writes the text to the clipboard, waits 20 ms, then pastes.
+void backspace_and_paste(std::size_t count, const std::string& text);
+
+// Whether an application class (WM_CLASS) is a terminal emulator that pastes with
+// Control+Shift+V. Case-insensitive.
+bool is_terminal_class(const std::string& window_class);
+
+// The key stream reports the keys we post like any other. A listener calls this for each
+// key-down: true when it is the echo of a key posted here within the last second, which is
+// then forgotten and must be ignored (so that a paste never feeds a typed trigger).
+bool take_echo(platform::keyboard::KeyCode key);
+
+// Tests only: forgets the keys awaiting their echo.
+void reset_for_tests();
+
+inline constexpr platform::keyboard::KeyCode key_v = 9;
+inline constexpr platform::keyboard::KeyCode key_delete = 51;
+inline constexpr std::chrono::milliseconds paste_delay{20};
+
+} // namespace brumeta::paste

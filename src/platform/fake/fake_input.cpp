@@ -1,0 +1,218 @@
+// In-memory clipboard and keyboard. The clipboard is one item (types, text, PNG) with a change
+// counter. The key stream is a queue consumed by `run_key_stream`; posted keys are logged and,
+// as on the real systems, come back through the stream while it runs.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "platform/fake/controls.hpp"
+#include "platform/fake/internal.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/pasteboard.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+struct Input {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Clipboard.
+    fake::pasteboard::Item item;
+    std::int64_t change_count = 0;
+    int change_count_reads = 0;
+    // Key stream.
+    std::deque<keyboard::KeyCode> queue;
+    std::uint64_t queued = 0;  // keys ever queued
+    std::uint64_t handled = 0; // keys the consumer came back from
+    bool running = false;
+    bool stopped = false;
+    bool fail_stream = false;
+    std::vector<fake::keyboard::PostedKey> posted;
+    std::optional<std::string> focused_class;
+};
+
+Input& input() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& s = *new Input;
+    return s;
+}
+
+void set_item(fake::pasteboard::Item item) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.item = std::move(item);
+    ++s.change_count;
+}
+
+} // namespace
+
+namespace fake::detail {
+void reset_input() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.item = {};
+    s.change_count = 0;
+    s.change_count_reads = 0;
+    s.queue.clear();
+    s.queued = 0;
+    s.handled = 0;
+    s.stopped = false;
+    s.fail_stream = false;
+    s.posted.clear();
+    s.focused_class.reset();
+}
+} // namespace fake::detail
+
+std::int64_t pasteboard::change_count() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    ++s.change_count_reads;
+    return s.change_count;
+}
+
+std::vector<std::string> pasteboard::types() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.item.types;
+}
+
+std::optional<std::string> pasteboard::read_text() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.item.text;
+}
+
+std::optional<std::string> pasteboard::read_png() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.item.png;
+}
+
+void pasteboard::write_text(const std::string& text) {
+    set_item({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+}
+
+void pasteboard::write_png(const std::string& png) {
+    set_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
+}
+
+bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
+    auto& s = input();
+    std::unique_lock lock(s.mutex);
+    if (s.fail_stream) {
+        return false;
+    }
+    s.running = true;
+    s.changed.notify_all();
+    while (true) {
+        s.changed.wait(lock, [&s] { return s.stopped || !s.queue.empty(); });
+        if (s.stopped) {
+            break;
+        }
+        const KeyCode key = s.queue.front();
+        s.queue.pop_front();
+        lock.unlock();
+        on_key_down(key);
+        lock.lock();
+        ++s.handled;
+        s.changed.notify_all();
+    }
+    s.running = false;
+    s.changed.notify_all();
+    return true;
+}
+
+void keyboard::stop_key_stream() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.stopped = true;
+    s.changed.notify_all();
+}
+
+void keyboard::post_key(KeyCode key, Modifiers modifiers) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.posted.push_back({key, modifiers.command, modifiers.shift});
+    if (s.running) {
+        s.queue.push_back(key); // the echo every key stream reports
+        ++s.queued;
+        s.changed.notify_all();
+    }
+}
+
+std::optional<std::string> keyboard::focused_window_class() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.focused_class;
+}
+
+namespace fake::pasteboard {
+
+void copy(Item item) {
+    set_item(std::move(item));
+}
+
+Item contents() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.item;
+}
+
+int change_count_reads() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.change_count_reads;
+}
+
+} // namespace fake::pasteboard
+
+namespace fake::keyboard {
+
+std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes) {
+    auto& s = input();
+    std::unique_lock lock(s.mutex);
+    if (!s.changed.wait_for(lock, std::chrono::seconds(5), [&s] { return s.running || s.stopped; }) ||
+        !s.running) {
+        return std::unexpected("nessun flusso di tasti in ascolto");
+    }
+    for (auto code : codes) {
+        s.queue.push_back(code);
+        ++s.queued;
+    }
+    s.changed.notify_all();
+    // Wait until the keys and every echo they caused have been handled.
+    if (!s.changed.wait_for(lock, std::chrono::seconds(10),
+                            [&s] { return s.handled == s.queued || !s.running; })) {
+        return std::unexpected("i tasti non sono stati gestiti in tempo");
+    }
+    return {};
+}
+
+std::vector<PostedKey> posted() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.posted;
+}
+
+void set_focused_class(std::optional<std::string> window_class) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.focused_class = std::move(window_class);
+}
+
+void fail_stream(bool fail) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.fail_stream = fail;
+}
+
+bool stream_running() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.running;
+}
+
+} // namespace fake::keyboard
+
+} // namespace brumeta::platform

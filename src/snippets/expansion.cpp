@@ -1,0 +1,120 @@
+#include "snippets/expansion.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "paste/paste.hpp"
+#include "platform/keyboard.hpp"
+#include "snippets/buffer.hpp"
+#include "snippets/store.hpp"
+
+namespace brumeta::snippets::expansion {
+namespace {
+
+struct Buffer {
+    std::mutex mutex;
+    std::string text;
+};
+
+Buffer& BUFFER() {
+    // Never destroyed: the key-stream thread may still use it while the process exits.
+    static auto& b = *new Buffer;
+    return b;
+}
+
+std::atomic<bool> ENABLED{false};
+std::atomic<bool> PAUSED{false};
+std::atomic<bool> TAP_STARTED{false};
+
+std::mutex& tap_thread_mutex() {
+    static auto& m = *new std::mutex;
+    return m;
+}
+std::thread& tap_thread() {
+    static auto& t = *new std::thread;
+    return t;
+}
+
+void on_stream_key(std::uint16_t key_code) {
+    // Our own backspaces and paste come back through the stream: they must not edit the
+    // buffer, or a paste ending in a trigger's last key would expand again.
+    if (paste::take_echo(key_code)) {
+        return;
+    }
+    if (ENABLED.load() && !PAUSED.load()) {
+        on_key_down(key_code);
+    }
+}
+
+void tap_loop() {
+    if (!platform::keyboard::run_key_stream(on_stream_key)) {
+        std::fputs("[brumeta] impossibile installare l'event tap per lo Snippet Manager (Accessibility non "
+                   "concesso?)\n",
+                   stderr);
+        std::fflush(stderr);
+    }
+}
+
+} // namespace
+
+void set_enabled(bool enabled) {
+    ENABLED = enabled;
+}
+
+void start_tap_once() {
+    std::scoped_lock lock(tap_thread_mutex());
+    if (TAP_STARTED.exchange(true)) {
+        return;
+    }
+    tap_thread() = std::thread(tap_loop);
+}
+
+void toggle_paused() {
+    PAUSED = !PAUSED.load();
+}
+
+bool is_paused() {
+    return PAUSED.load();
+}
+
+void on_key_down(std::uint16_t key_code) {
+    std::optional<Expansion> expansion;
+    {
+        auto& buffer = BUFFER();
+        std::scoped_lock lock(buffer.mutex); // held across the lookup: buffer, then database
+        expansion = on_key(buffer.text, key_code, [](const std::string& typed) -> std::optional<Trigger> {
+            auto match = store::match_trigger(typed);
+            if (!match) {
+                return std::nullopt;
+            }
+            return Trigger{std::move(match->trigger), std::move(match->content)};
+        });
+    }
+    if (expansion) {
+        paste::backspace_and_paste(expansion->backspaces, expansion->content);
+    }
+}
+
+void reset_for_tests() {
+    std::thread thread;
+    {
+        std::scoped_lock lock(tap_thread_mutex());
+        platform::keyboard::stop_key_stream();
+        thread = std::move(tap_thread());
+        TAP_STARTED = false;
+    }
+    if (thread.joinable()) {
+        thread.join();
+    }
+    ENABLED = false;
+    PAUSED = false;
+    auto& buffer = BUFFER();
+    std::scoped_lock lock(buffer.mutex);
+    buffer.text.clear();
+    store::invalidate_cache();
+}
+
+} // namespace brumeta::snippets::expansion

@@ -1,0 +1,122 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/controls.hpp"
+#include "support/core_fixture.hpp"
+
+namespace brumeta {
+namespace {
+
+namespace fake = platform::fake;
+using test::Json;
+using Posted = fake::keyboard::PostedKey;
+
+const Posted paste_keystroke{9, true, false};
+
+class ClipboardModuleTest : public test::AppTest {
+  protected:
+    // Waits for the poller (500 ms rounds) to have recorded `count` entries.
+    Json wait_for_entries(std::size_t count) {
+        Json items;
+        for (int i = 0; i < 60; ++i) {
+            items = call("clipboard_list", {{"query", Json::object()}});
+            if (items.size() >= count) {
+                return items;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "the poller recorded " << items.size() << " of " << count;
+        return items;
+    }
+};
+
+TEST_F(ClipboardModuleTest, EnabledModulePollsAndDisabledModuleStopsCapturing) {
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "before", .png = std::nullopt});
+    enable("clipboard_manager");
+    EXPECT_EQ(wait_for_entries(1)[0]["content"], "before") << "the first poll takes what is there";
+
+    enable("clipboard_manager", false);
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "while off", .png = std::nullopt});
+    const int reads = fake::pasteboard::change_count_reads();
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "latest", .png = std::nullopt});
+    enable("clipboard_manager");
+    auto items = wait_for_entries(2);
+    EXPECT_EQ(items[0]["content"], "latest") << "only the last item of the disabled period";
+    EXPECT_GT(fake::pasteboard::change_count_reads(), reads);
+}
+
+TEST_F(ClipboardModuleTest, PasteHidesThePanelPutsTheEntryBackAndPastes) {
+    test::exec_sql("INSERT INTO clipboard_items (kind, content) VALUES ('text', 'ciao')");
+    ASSERT_TRUE(invoke("clipboard_paste", {{"id", 1}}));
+    EXPECT_EQ(fake::pasteboard::contents().text, "ciao");
+    EXPECT_EQ(fake::keyboard::posted(), std::vector<Posted>{paste_keystroke});
+    EXPECT_EQ(fake::shell::window_log().back(), "hide:clipboard");
+
+    auto missing = invoke("clipboard_paste", {{"id", 99}});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(fake::keyboard::posted().size(), 1U) << "nothing is pasted for a missing entry";
+}
+
+TEST_F(ClipboardModuleTest, PastingAnImageWhoseFileIsGoneIsRefused) {
+    const auto png = data_dir() / "clipboard-images" / "1.png";
+    std::filesystem::create_directories(png.parent_path());
+    std::ofstream(png) << "\x89PNG";
+    test::exec_sql("INSERT INTO clipboard_items (kind, image_path) VALUES ('image', '" + png.string() + "')");
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "unrelated", .png = std::nullopt});
+    ASSERT_TRUE(invoke("clipboard_paste", {{"id", 1}}));
+    EXPECT_EQ(fake::pasteboard::contents().png, "\x89PNG");
+
+    std::filesystem::remove(png);
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "unrelated", .png = std::nullopt});
+    auto gone = invoke("clipboard_paste", {{"id", 1}});
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(fake::keyboard::posted().size(), 1U) << "no keystroke pastes 'unrelated'";
+}
+
+TEST_F(ClipboardModuleTest, TerminalsGetControlShiftV) {
+    fake::keyboard::set_focused_class("XTerm");
+    test::exec_sql("INSERT INTO clipboard_items (kind, content) VALUES ('text', 'ls')");
+    ASSERT_TRUE(invoke("clipboard_paste", {{"id", 1}}));
+    EXPECT_EQ(fake::keyboard::posted(), (std::vector<Posted>{{9, true, true}}));
+}
+
+TEST_F(ClipboardModuleTest, CommandsCheckTheirArguments) {
+    struct Case {
+        std::string command;
+        Json args;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"clipboard_list", Json::object(), "comando clipboard_list: argomento 'query' mancante"},
+        {"clipboard_list",
+         {{"query", {{"search", 3}}}},
+         "comando clipboard_list: argomento 'search' non valido (atteso stringa)"},
+        {"clipboard_toggle_pin", {{"id", 1}}, "comando clipboard_toggle_pin: argomento 'pinned' mancante"},
+        {"clipboard_set_max_items",
+         {{"value", 2.5}},
+         "comando clipboard_set_max_items: argomento 'value' non valido (atteso intero a 64 bit)"},
+    };
+    for (const auto& c : cases) {
+        auto result = invoke(c.command, c.args);
+        ASSERT_FALSE(result) << c.command;
+        EXPECT_EQ(result.error(), c.error);
+    }
+    EXPECT_EQ(call("clipboard_set_max_items", {{"value", 3}}), nullptr);
+    EXPECT_EQ(call("clipboard_get_max_items"), 10);
+}
+
+TEST_F(ClipboardModuleTest, StartUpRemovesImagesNoEntryRefersTo) {
+    const auto folder = data_dir() / "clipboard-images";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "kept.png") << "x";
+    std::ofstream(folder / "orphan.png") << "x";
+    test::exec_sql("INSERT INTO clipboard_items (kind, image_path) VALUES ('image', '" +
+                   (folder / "kept.png").string() + "')");
+    restart();
+    EXPECT_TRUE(std::filesystem::exists(folder / "kept.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "orphan.png"));
+}
+
+} // namespace
+} // namespace brumeta

@@ -1,0 +1,40 @@
+import { describe, expect, it } from 'vitest';
+import { CommandError } from '../../src/transport';
+import { SnippetSection } from '../../src/views/settings/SnippetSection';
+import { triggerProblem } from '../../src/views/settings/triggerHint';
+import { byText, click, mountWith, texts, typeInto } from './dom';
+import { FakeTransport } from './fakeTransport';
+
+describe('snippet editor', () => {
+  it.each([
+    [';sig', false],
+    [' ;a-b=c[d\'e\\f,g/h.i', false],
+    ['a'.repeat(32), false],
+    ['a'.repeat(33), true],
+    [';Sig', true],
+    [';caffè', true],
+    ['a]', true],
+    ['a`', true],
+  ])('trigger %j never fires: %s', (trigger, never) => {
+    expect(triggerProblem(trigger) !== null).toBe(never);
+  });
+
+  it('warns while typing a trigger that cannot fire, and explains a repeated one', async () => {
+    const transport = new FakeTransport({
+      snippets_create: () => {
+        throw new CommandError('UNIQUE constraint failed: snippets.trigger');
+      },
+    });
+    const { root } = await mountWith(transport, <SnippetSection />);
+    const trigger = root.querySelector('input[placeholder=";trigger"]')!;
+    await typeInto(trigger, ';Firma');
+    expect(texts(root, '.snippet-hint')).toHaveLength(1);
+    await typeInto(trigger, ';firma');
+    expect(texts(root, '.snippet-hint')).toEqual([]);
+    await typeInto(root.querySelector('input[placeholder="Testo espanso…"]'), 'Anna');
+    await click(byText(root, 'button', 'Aggiungi'));
+    expect(texts(root, '.snippet-error')).toEqual(['Esiste già uno snippet con questo trigger.']);
+    await typeInto(trigger, ';firma2');
+    expect(texts(root, '.snippet-error')).toEqual([]);
+  });
+});
