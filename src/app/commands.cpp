@@ -7,6 +7,7 @@
 #include "launcher/commands.hpp"
 #include "modules/commands.hpp"
 #include "permissions/commands.hpp"
+#include "window_manager/commands.hpp"
 #include "windows/commands.hpp"
 
 namespace brumeta::app {
@@ -27,6 +28,13 @@ constexpr std::array rows{
     Row{"quit_app", windows::commands::quit_app},
 
     Row{"launcher_get_hotkey_label", launcher::commands::get_hotkey_label},
+
+    Row{"wm_list_hotkeys", window_manager::commands::list_hotkeys},
+    Row{"wm_set_hotkey", window_manager::commands::set_hotkey},
+    Row{"wm_save_layout", window_manager::commands::save_layout},
+    Row{"wm_apply_layout", window_manager::commands::apply_layout},
+    Row{"wm_delete_layout", window_manager::commands::delete_layout},
+    Row{"wm_list_layouts", window_manager::commands::list_layouts},
 };
 
 } // namespace

@@ -9,6 +9,7 @@ void reset() {
     detail::reset_hotkeys();
     detail::reset_desktop_misc();
     detail::reset_system();
+    detail::reset_windows();
 }
 
 } // namespace brumeta::platform::fake

@@ -9,5 +9,6 @@ void reset_tray();
 void reset_hotkeys();
 void reset_desktop_misc();
 void reset_system();
+void reset_windows();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail
