@@ -41,16 +41,20 @@ std::optional<std::int32_t> running_pid(const std::string& app_id) {
     return std::nullopt;
 }
 
-void restore(const LayoutWindow& entry, std::int32_t pid) {
-    const auto windows = ax::windows_of_pid(pid);
+// An application's windows and their titles, read once per apply: several entries of one
+// application choose among the same windows, and our own moves change neither.
+struct AppWindows {
+    std::vector<ax::Window> windows;
     std::vector<std::optional<std::string>> titles;
-    titles.reserve(windows.size());
-    for (const auto& w : windows) {
-        titles.push_back(ax::title(w));
+};
+
+AppWindows read_windows(std::int32_t pid) {
+    AppWindows out{.windows = ax::windows_of_pid(pid), .titles = {}};
+    out.titles.reserve(out.windows.size());
+    for (const auto& w : out.windows) {
+        out.titles.push_back(ax::title(w));
     }
-    if (const auto target = layout_target(entry.title, titles)) {
-        ax::set_frame(windows[*target], {entry.x, entry.y, entry.w, entry.h});
-    }
+    return out;
 }
 
 } // namespace
@@ -97,13 +101,22 @@ std::expected<void, std::string> apply(std::int64_t id) {
     }
     // For this call only: an application quits or starts between two applies.
     std::map<std::string, std::optional<std::int32_t>> pids;
+    std::map<std::int32_t, AppWindows> windows;
     for (const auto& entry : *entries) {
         auto it = pids.find(entry.bundle_id);
         if (it == pids.end()) {
             it = pids.emplace(entry.bundle_id, running_pid(entry.bundle_id)).first;
         }
-        if (it->second) {
-            restore(entry, *it->second);
+        if (!it->second) {
+            continue;
+        }
+        auto app = windows.find(*it->second);
+        if (app == windows.end()) {
+            app = windows.emplace(*it->second, read_windows(*it->second)).first;
+        }
+        // A window closed meanwhile is skipped by set_frame itself.
+        if (const auto target = layout_target(entry.title, app->second.titles)) {
+            ax::set_frame(app->second.windows[*target], {entry.x, entry.y, entry.w, entry.h});
         }
     }
     return {};

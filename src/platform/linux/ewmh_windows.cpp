@@ -377,10 +377,14 @@ std::optional<std::string> ax::title(Window window) {
     if (!s) {
         return std::nullopt;
     }
-    if (auto name = s.property(xid(window), s.atom(net_wm_name), s.atom(utf8_string))) {
+    // Both asked at once: one round trip whichever answers.
+    const auto name_cookie = s.request(xid(window), s.atom(net_wm_name), s.atom(utf8_string));
+    const auto legacy_cookie = s.request(xid(window), XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    auto name = s.reply(name_cookie, s.atom(utf8_string));
+    auto legacy = s.reply(legacy_cookie, XCB_ATOM_STRING);
+    if (name) {
         return name;
     }
-    auto legacy = s.property(xid(window), XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
     if (!legacy) {
         return std::nullopt;
     }
@@ -412,6 +416,9 @@ void ax::set_frame(Window window, const Rect& target) {
     const std::int64_t top = to_pixels(target.y);
     const PixelRect wanted{left, top, to_pixels(target.x + target.width) - left,
                            to_pixels(target.y + target.height) - top};
+    if (now.frame == wanted && !now.maximized) {
+        return; // already there (a window manager may ignore a request that changes nothing)
+    }
 
     // A maximized window ignores moves: leave that state first, and wait for the decorations
     // to change with it.
