@@ -9,6 +9,7 @@
 #include "modules/commands.hpp"
 #include "permissions/commands.hpp"
 #include "snippets/commands.hpp"
+#include "window_manager/commands.hpp"
 #include "windows/commands.hpp"
 
 namespace brumeta::app {
@@ -44,6 +45,13 @@ constexpr std::array rows{
     Row{"snippets_create", snippets::commands::create},
     Row{"snippets_delete", snippets::commands::delete_snippet},
     Row{"snippets_is_paused", snippets::commands::is_paused},
+
+    Row{"wm_list_hotkeys", window_manager::commands::list_hotkeys},
+    Row{"wm_set_hotkey", window_manager::commands::set_hotkey},
+    Row{"wm_save_layout", window_manager::commands::save_layout},
+    Row{"wm_apply_layout", window_manager::commands::apply_layout},
+    Row{"wm_delete_layout", window_manager::commands::delete_layout},
+    Row{"wm_list_layouts", window_manager::commands::list_layouts},
 };
 
 } // namespace

@@ -1,23 +1,69 @@
 #include "window_manager/module.hpp"
 
+#include <cstdio>
+#include <string>
+
 #include "hotkeys/hotkey_manager.hpp"
+#include "hotkeys/module_hotkey.hpp"
+#include "permissions/permissions.hpp"
+#include "window_manager/actions.hpp"
+#include "window_manager/snap.hpp"
 
 namespace brumeta::window_manager {
+namespace {
+constexpr const char* module_id = "window_manager";
+} // namespace
 
 const modules::Module& module() {
     static const modules::Module row{
-        .id = "window_manager",
+        .id = module_id,
         .display_name = "Window Manager",
         .command_prefix = "",
         .hotkey = std::nullopt,
         .panel = std::nullopt,
         .sync = sync,
+        .tray_accelerator = nullptr,
+        .reset_for_tests = nullptr,
     };
     return row;
 }
 
-void sync(bool /*enabled*/) {
-    hotkey_manager::unregister_module("window_manager");
+std::string hotkey_setting_key(std::string_view action) {
+    return "window_manager.hotkey." + std::string(action);
+}
+
+HotkeySpec hotkey_for(std::string_view action) {
+    if (auto stored = hotkeys::stored_spec(hotkey_setting_key(action))) {
+        return *stored;
+    }
+    return default_for(action).value_or(HotkeySpec{});
+}
+
+void sync(bool enabled) {
+    hotkey_manager::unregister_module(module_id);
+    if (!enabled) {
+        return;
+    }
+    if (!permissions::accessibility_granted()) {
+        std::fputs("[brumeta] Window Manager attivo ma Accessibility non concesso: le hotkey di snap non "
+                   "funzioneranno finche' il permesso non viene dato.\n",
+                   stderr);
+        std::fflush(stderr);
+    }
+    hotkey_manager::ensure_listener();
+    for (const auto action : actions) {
+        const auto hotkey = hotkey_for(action).to_hotkey();
+        if (!hotkey) {
+            continue;
+        }
+        auto id = hotkey_manager::register_hotkey(module_id, *hotkey,
+                                                  [name = std::string(action)] { handle_action(name); });
+        if (!id) {
+            std::fprintf(stderr, "[brumeta] hotkey non registrabile per %.*s: %s\n",
+                         static_cast<int>(action.size()), action.data(), id.error().c_str());
+            std::fflush(stderr);
+        }
+    }
 }
 
 } // namespace brumeta::window_manager

@@ -223,6 +223,41 @@ TEST_F(DevhostContractTest, TheLoginItemOperationsAreAnswered) {
     EXPECT_EQ(host().ok("login_item.is_enabled"), false);
 }
 
+TEST_F(DevhostContractTest, TheFakeDesktopIsSnappedCycledAndReadBack) {
+    host().ok("devhost.accessibility", {{"granted", true}});
+    EXPECT_EQ(host().ok("devhost.ax", Json::parse(R"({
+        "apps": [{"pid": 7, "bundle_id": "Editor",
+                  "windows": [{"title": "a", "frame": {"x": 1, "y": 2, "w": 3, "h": 4}}, {"title": null}, {}]}],
+        "focused": [7, 0],
+        "display": {"x": 100, "y": 50, "w": 1000, "h": 600}})")),
+              nullptr);
+    enable("window_manager");
+    EXPECT_EQ(host().ok("devhost.press", {{"spec", {{"alt", true}, {"ctrl", true}, {"key", "KeyG"}}}}),
+              nullptr);
+    EXPECT_EQ(host().ok("devhost.press", {{"spec", {{"alt", true}, {"ctrl", true}, {"key", "Backquote"}}}}),
+              nullptr);
+    const double third = 1000.0 / 3;
+    EXPECT_EQ(
+        host().ok("devhost.ax_frames"),
+        (Json{
+            {"apps",
+             Json::array(
+                 {{{"pid", 7},
+                   {"bundle_id", "Editor"},
+                   {"windows",
+                    Json::array(
+                        {{{"title", "a"},
+                          {"frame", {{"x", 100 + (third + third)}, {"y", 50.0}, {"w", third}, {"h", 600.0}}}},
+                         {{"title", nullptr}, {"frame", nullptr}},
+                         {{"title", nullptr}, {"frame", nullptr}}})}}})},
+            {"focused", Json::array({7, 1})}}));
+    EXPECT_EQ(host().error("devhost.ax", {{"apps", Json::array()}, {"focused", Json::array({7, 0})}}),
+              "comando devhost.ax: nessuna finestra [7,0]");
+    EXPECT_EQ(host().error("wm_set_hotkey", {{"action", "Maximize"}, {"spec", {{"key", "Enter"}}}}),
+              "azione sconosciuta: Maximize");
+    EXPECT_EQ(stderr_text(), "");
+}
+
 TEST_F(DevhostContractTest, QuitAppEndsTheHostWithStatusZeroAndNoAnswer) {
     enable("clipboard_manager");
     host().request("devhost.press", {{"spec", ctrl_alt_v}});

@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
 #include <array>
+#include <utility>
 
 #include <openssl/evp.h>
 
@@ -278,6 +279,119 @@ Result posted_keys(const Json& /*args*/) {
         out.push_back({{"code", key.code}, {"command", key.command}, {"shift", key.shift}});
     }
     return out;
+namespace fa = platform::fake::accessibility;
+
+std::expected<platform::Rect, std::string> rect_arg(std::string_view command, const Json& value,
+                                                    const char* what) {
+    const auto bad = [&] {
+        return std::unexpected("comando " + std::string(command) + ": '" + what +
+                               "' deve essere un oggetto con x, y, w, h numerici");
+    };
+    if (!value.is_object()) {
+        return bad();
+    }
+    platform::Rect r;
+    const std::pair<const char*, double*> fields[] = {
+        {"x", &r.x}, {"y", &r.y}, {"w", &r.width}, {"h", &r.height}};
+    for (const auto& [name, field] : fields) {
+        if (!value.contains(name) || !value[name].is_number()) {
+            return bad();
+        }
+        *field = value[name].get<double>();
+    }
+    return r;
+}
+
+Json rect_json(const platform::Rect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}};
+}
+
+// Sets the fake desktop of other applications' windows.
+Result ax(const Json& args) {
+    constexpr std::string_view name = "devhost.ax";
+    const auto bad = [&](const std::string& what) { return std::unexpected("comando devhost.ax: " + what); };
+    if (!args.is_object() || !args.contains("apps") || !args["apps"].is_array()) {
+        return bad("'apps' deve essere un array");
+    }
+    fa::Desktop desktop;
+    for (const auto& app : args["apps"]) {
+        if (!app.is_object() || !app.contains("pid") || !app["pid"].is_number_integer() ||
+            !app.contains("bundle_id") || !app["bundle_id"].is_string()) {
+            return bad("ogni app ha 'pid' intero e 'bundle_id' testo");
+        }
+        fa::App out{.pid = app["pid"].get<std::int32_t>(),
+                    .app_id = app["bundle_id"].get<std::string>(),
+                    .windows = {}};
+        for (const auto& w : app.value("windows", Json::array())) {
+            if (!w.is_object()) {
+                return bad("ogni finestra e' un oggetto");
+            }
+            fa::Window window;
+            if (w.contains("title") && !w["title"].is_null()) {
+                if (!w["title"].is_string()) {
+                    return bad("'title' deve essere testo o null");
+                }
+                window.title = w["title"].get<std::string>();
+            }
+            if (w.contains("frame") && !w["frame"].is_null()) {
+                auto frame = rect_arg(name, w["frame"], "frame");
+                if (!frame) {
+                    return std::unexpected(frame.error());
+                }
+                window.frame = *frame;
+            }
+            out.windows.push_back(std::move(window));
+        }
+        desktop.apps.push_back(std::move(out));
+    }
+    if (args.contains("focused") && !args["focused"].is_null()) {
+        const auto& f = args["focused"];
+        if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() || !f[1].is_number_unsigned()) {
+            return bad("'focused' deve essere [pid, indice] o null");
+        }
+        const auto pid = f[0].get<std::int32_t>();
+        const auto index = f[1].get<std::size_t>();
+        bool found = false;
+        for (std::size_t a = 0; a < desktop.apps.size() && !found; ++a) {
+            if (desktop.apps[a].pid == pid && index < desktop.apps[a].windows.size()) {
+                desktop.focused = fa::WindowIndex{.app = a, .window = index};
+                found = true;
+            }
+        }
+        if (!found) {
+            return bad("nessuna finestra " + f.dump());
+        }
+    }
+    std::optional<platform::Rect> display;
+    if (args.contains("display") && !args["display"].is_null()) {
+        auto r = rect_arg(name, args["display"], "display");
+        if (!r) {
+            return std::unexpected(r.error());
+        }
+        display = *r;
+    }
+    fa::set_desktop(std::move(desktop));
+    fa::set_work_area(display);
+    return Json(nullptr);
+}
+
+// The fake desktop now: every window's title and frame, and which one has focus.
+Result ax_frames(const Json& /*args*/) {
+    const auto desktop = fa::desktop();
+    auto apps = Json::array();
+    for (const auto& app : desktop.apps) {
+        auto windows = Json::array();
+        for (const auto& w : app.windows) {
+            windows.push_back({{"title", w.title ? Json(*w.title) : Json(nullptr)},
+                               {"frame", w.frame ? rect_json(*w.frame) : Json(nullptr)}});
+        }
+        apps.push_back({{"pid", app.pid}, {"bundle_id", app.app_id}, {"windows", windows}});
+    }
+    Json focused = nullptr;
+    if (desktop.focused) {
+        focused = Json::array({desktop.apps[desktop.focused->app].pid, desktop.focused->window});
+    }
+    return Json{{"apps", apps}, {"focused", focused}};
 }
 
 struct Control {
@@ -303,6 +417,8 @@ constexpr std::array controls{
     Control{"devhost.clipboard", clipboard},
     Control{"devhost.type", type_keys},
     Control{"devhost.posted_keys", posted_keys},
+    Control{"devhost.ax", ax},
+    Control{"devhost.ax_frames", ax_frames},
 };
 
 } // namespace

@@ -93,6 +93,44 @@ int consumer_threads();
 namespace accessibility {
 void set_trusted(bool trusted);
 int trust_queries();
+
+// The desktop of other applications' windows. A window without a title or frame has one that
+// cannot be read; such a frame cannot be set either.
+struct Window {
+    std::optional<std::string> title;
+    std::optional<Rect> frame;
+    bool operator==(const Window&) const = default;
+};
+struct App {
+    std::int32_t pid = 0;
+    std::string app_id;
+    std::vector<Window> windows;
+    bool operator==(const App&) const = default;
+};
+struct WindowIndex {
+    std::size_t app = 0;
+    std::size_t window = 0;
+    bool operator==(const WindowIndex&) const = default;
+};
+struct Desktop {
+    std::vector<App> apps;
+    std::optional<WindowIndex> focused; // index into `apps`, then into its windows
+    bool operator==(const Desktop&) const = default;
+};
+// Replaces every window (and forgets the old ones: their handles now name nothing).
+void set_desktop(Desktop desktop);
+// The desktop now: frames as moved, focus as given.
+Desktop desktop();
+// The work area windows snap into; until set, the fake shell's main display.
+void set_work_area(std::optional<Rect> area);
+// Window writes in order: "frame:<pid>:<index>", "raise:<pid>:<index>".
+std::vector<std::string> window_log();
+// Closes a window; later windows of its application move up one index.
+void close_window(WindowIndex which);
+// Runs after each listing of a process's windows, before it is returned (no lock held).
+void on_windows_listed(std::function<void(std::int32_t pid)> hook);
+// The window manager ignores frame changes while set.
+void refuse_moves(bool refuse);
 } // namespace accessibility
 
 namespace workspace {

@@ -11,6 +11,7 @@ void reset() {
     detail::reset_system();
     detail::reset_applications();
     detail::reset_input();
+    detail::reset_windows();
 }
 
 } // namespace brumeta::platform::fake

@@ -11,5 +11,6 @@ void reset_desktop_misc();
 void reset_system();
 void reset_applications();
 void reset_input();
+void reset_windows();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

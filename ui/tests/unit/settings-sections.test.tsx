@@ -98,6 +98,20 @@ describe('window manager section', () => {
     expect(transport.argsOf('wm_delete_layout')).toEqual([{ id: 3 }]);
     expect(texts(root, '[data-id] .ellipsis')).toEqual(['Ufficio']);
   });
+
+  it('shows the text of a refused request until a later one succeeds', async () => {
+    const transport = new FakeTransport({
+      wm_list_layouts: () => [{ id: 4, name: 'Rotto' }],
+      wm_apply_layout: fail('[json.exception.parse_error.101] parse error'),
+    });
+    const { root } = await mountWith(transport, <WindowManagerSection />);
+    expect(root.querySelector('.wm-error')).toBeNull();
+    await click(byText(root.querySelector('[data-id="4"]')!, 'button', 'Applica'));
+    expect(root.querySelector('.wm-error')?.textContent).toBe('[json.exception.parse_error.101] parse error');
+    transport.handlers['wm_apply_layout'] = () => null;
+    await click(byText(root.querySelector('[data-id="4"]')!, 'button', 'Applica'));
+    expect(root.querySelector('.wm-error')).toBeNull();
+  });
 });
 
 describe('launcher section', () => {

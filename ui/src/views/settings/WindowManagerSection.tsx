@@ -13,6 +13,21 @@ export function WindowManagerSection() {
   const [hotkeys, setHotkeys] = useState<WmHotkey[] | null>(null);
   const [layouts, setLayouts] = useState<LayoutInfo[] | null>(null);
   const [name, setName] = useState('');
+  // The last refused request's text, until a later one succeeds.
+  const [error, setError] = useState<string | null>(null);
+
+  const settle = <T,>(cmd: string, request: Promise<T>): Promise<boolean> =>
+    request.then(
+      () => {
+        if (alive.current) setError(null);
+        return true;
+      },
+      (err: unknown) => {
+        logError(cmd)(err);
+        if (alive.current) setError(err instanceof Error ? err.message : String(err));
+        return false;
+      },
+    );
 
   const loadHotkeys = (): void => {
     transport.invoke<WmHotkey[]>('wm_list_hotkeys').then((list) => {
@@ -32,30 +47,31 @@ export function WindowManagerSection() {
 
   const changeHotkey = (action: string, spec: HotkeySpec): void => {
     setHotkeys((list) => list && list.map((h) => (h.action === action ? { action, hotkey: spec } : h)));
-    transport.invoke('wm_set_hotkey', { action, spec }).catch(logError('wm_set_hotkey'));
+    void settle('wm_set_hotkey', transport.invoke('wm_set_hotkey', { action, spec }));
   };
 
   const save = async (): Promise<void> => {
     const trimmed = name.trim();
     if (trimmed === '') return;
-    try {
-      await transport.invoke('wm_save_layout', { name: trimmed });
-      if (alive.current) setName('');
-    } catch (err) {
-      logError('wm_save_layout')(err);
-    }
+    const saved = await settle('wm_save_layout', transport.invoke('wm_save_layout', { name: trimmed }));
     if (!alive.current) return;
+    if (saved) setName('');
     loadHotkeys();
     loadLayouts();
   };
 
   const remove = async (id: number): Promise<void> => {
-    await transport.invoke('wm_delete_layout', { id }).catch(logError('wm_delete_layout'));
+    await settle('wm_delete_layout', transport.invoke('wm_delete_layout', { id }));
     if (alive.current) loadLayouts();
   };
 
   return (
     <div class="module-section">
+      {error !== null && (
+        <p class="text-sm text-danger wm-error" role="alert">
+          {error}
+        </p>
+      )}
       {hotkeys && (
         <Subsection title="Scorciatoie">
           <div class="list">
@@ -97,7 +113,7 @@ export function WindowManagerSection() {
                       type="button"
                       class="btn text-accent"
                       onClick={() => {
-                        transport.invoke('wm_apply_layout', { id: l.id }).catch(logError('wm_apply_layout'));
+                        void settle('wm_apply_layout', transport.invoke('wm_apply_layout', { id: l.id }));
                       }}
                     >
                       Applica

@@ -1,0 +1,74 @@
+#include "window_manager/commands.hpp"
+
+#include "db/settings.hpp"
+#include "modules/registry.hpp"
+#include "window_manager/actions.hpp"
+#include "window_manager/layouts.hpp"
+#include "window_manager/module.hpp"
+
+namespace brumeta::window_manager::commands {
+
+command::Result list_hotkeys(const command::Reader& /*args*/) {
+    auto out = command::Json::array();
+    for (const auto action : actions) {
+        out.push_back({{"action", std::string(action)}, {"hotkey", to_json(hotkey_for(action))}});
+    }
+    return out;
+}
+
+command::Result set_hotkey(const command::Reader& args) {
+    auto action = args.string("action");
+    if (!action) {
+        return std::unexpected(action.error());
+    }
+    auto spec = args.hotkey_spec("spec");
+    if (!spec) {
+        return std::unexpected(spec.error());
+    }
+    if (!is_action(*action)) {
+        return std::unexpected("azione sconosciuta: " + *action);
+    }
+    if (auto stored = db::write_setting(hotkey_setting_key(*action), to_json_text(*spec)); !stored) {
+        return std::unexpected(stored.error());
+    }
+    sync(modules::is_enabled(module().id));
+    return command::Json(nullptr);
+}
+
+command::Result save_layout(const command::Reader& args) {
+    auto name = args.string("name");
+    if (!name) {
+        return std::unexpected(name.error());
+    }
+    return command::null_or(layouts::save(*name));
+}
+
+command::Result apply_layout(const command::Reader& args) {
+    auto id = args.integer("id");
+    if (!id) {
+        return std::unexpected(id.error());
+    }
+    return command::null_or(layouts::apply(*id));
+}
+
+command::Result delete_layout(const command::Reader& args) {
+    auto id = args.integer("id");
+    if (!id) {
+        return std::unexpected(id.error());
+    }
+    return command::null_or(layouts::delete_layout(*id));
+}
+
+command::Result list_layouts(const command::Reader& /*args*/) {
+    auto infos = layouts::list();
+    if (!infos) {
+        return std::unexpected(infos.error());
+    }
+    auto out = command::Json::array();
+    for (const auto& info : *infos) {
+        out.push_back(layouts::to_json(info));
+    }
+    return out;
+}
+
+} // namespace brumeta::window_manager::commands

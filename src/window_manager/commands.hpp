@@ -1,0 +1,15 @@
+// Commands of the window manager: per-action hotkeys and saved layouts.
+#pragma once
+
+#include "command/args.hpp"
+
+namespace brumeta::window_manager::commands {
+
+command::Result list_hotkeys(const command::Reader& args);
+command::Result set_hotkey(const command::Reader& args);
+command::Result save_layout(const command::Reader& args);
+command::Result apply_layout(const command::Reader& args);
+command::Result delete_layout(const command::Reader& args);
+command::Result list_layouts(const command::Reader& args);
+
+} // namespace brumeta::window_manager::commands

@@ -1,0 +1,157 @@
+#include "window_manager/layouts.hpp"
+
+#include <map>
+#include <optional>
+
+#include "db/connection.hpp"
+#include "db/statement.hpp"
+#include "platform/accessibility.hpp"
+#include "window_manager/layout_json.hpp"
+
+namespace brumeta::window_manager::layouts {
+namespace {
+
+namespace ax = platform::accessibility;
+
+std::vector<LayoutWindow> snapshot() {
+    std::vector<LayoutWindow> out;
+    for (const auto& app : ax::running_apps()) {
+        for (const auto& window : ax::windows_of_pid(app.pid)) {
+            const auto frame = ax::frame(window);
+            if (!frame) {
+                continue;
+            }
+            out.push_back({.bundle_id = app.app_id,
+                           .title = ax::title(window),
+                           .x = frame->x,
+                           .y = frame->y,
+                           .w = frame->width,
+                           .h = frame->height});
+        }
+    }
+    return out;
+}
+
+std::optional<std::int32_t> running_pid(const std::string& app_id) {
+    for (const auto& app : ax::running_apps()) {
+        if (app.app_id == app_id) {
+            return app.pid;
+        }
+    }
+    return std::nullopt;
+}
+
+// An application's windows and their titles, read once per apply: several entries of one
+// application choose among the same windows, and our own moves change neither.
+struct AppWindows {
+    std::vector<ax::Window> windows;
+    std::vector<std::optional<std::string>> titles;
+};
+
+AppWindows read_windows(std::int32_t pid) {
+    AppWindows out{.windows = ax::windows_of_pid(pid), .titles = {}};
+    out.titles.reserve(out.windows.size());
+    for (const auto& w : out.windows) {
+        out.titles.push_back(ax::title(w));
+    }
+    return out;
+}
+
+} // namespace
+
+nlohmann::ordered_json to_json(const LayoutInfo& info) {
+    return {{"id", info.id}, {"name", info.name}};
+}
+
+std::expected<void, std::string> save(const std::string& name) {
+    const auto text = layout_to_json_text(snapshot());
+    return db::with_conn([&](sqlite3* db) -> std::expected<void, std::string> {
+        db::Statement st(db, "INSERT INTO window_layouts (name, layout_json) VALUES (?1, ?2)");
+        if (!st.ok()) {
+            return std::unexpected(st.prepare_error());
+        }
+        st.bind(1, name);
+        st.bind(2, text);
+        return st.run();
+    });
+}
+
+std::expected<void, std::string> apply(std::int64_t id) {
+    auto text = db::with_conn([&](sqlite3* db) -> std::expected<std::string, std::string> {
+        db::Statement st(db, "SELECT layout_json FROM window_layouts WHERE id = ?1");
+        if (!st.ok()) {
+            return std::unexpected(st.prepare_error());
+        }
+        st.bind(1, id);
+        const int rc = st.step();
+        if (rc == SQLITE_ROW) {
+            return st.column_text(0);
+        }
+        if (rc == SQLITE_DONE) {
+            return std::unexpected("nessun layout con id " + std::to_string(id));
+        }
+        return std::unexpected(st.error_text());
+    });
+    if (!text) {
+        return std::unexpected(text.error());
+    }
+    auto entries = layout_from_json_text(*text);
+    if (!entries) {
+        return std::unexpected(entries.error());
+    }
+    // For this call only: an application quits or starts between two applies.
+    std::map<std::string, std::optional<std::int32_t>> pids;
+    std::map<std::int32_t, AppWindows> windows;
+    for (const auto& entry : *entries) {
+        auto it = pids.find(entry.bundle_id);
+        if (it == pids.end()) {
+            it = pids.emplace(entry.bundle_id, running_pid(entry.bundle_id)).first;
+        }
+        if (!it->second) {
+            continue;
+        }
+        auto app = windows.find(*it->second);
+        if (app == windows.end()) {
+            app = windows.emplace(*it->second, read_windows(*it->second)).first;
+        }
+        // A window closed meanwhile is skipped by set_frame itself.
+        if (const auto target = layout_target(entry.title, app->second.titles)) {
+            ax::set_frame(app->second.windows[*target], {entry.x, entry.y, entry.w, entry.h});
+        }
+    }
+    return {};
+}
+
+std::expected<void, std::string> delete_layout(std::int64_t id) {
+    return db::with_conn([&](sqlite3* db) -> std::expected<void, std::string> {
+        db::Statement st(db, "DELETE FROM window_layouts WHERE id = ?1");
+        if (!st.ok()) {
+            return std::unexpected(st.prepare_error());
+        }
+        st.bind(1, id);
+        return st.run();
+    });
+}
+
+std::expected<std::vector<LayoutInfo>, std::string> list() {
+    return db::with_conn([&](sqlite3* db) -> std::expected<std::vector<LayoutInfo>, std::string> {
+        db::Statement st(db, "SELECT id, name FROM window_layouts ORDER BY created_at DESC");
+        if (!st.ok()) {
+            return std::unexpected(st.prepare_error());
+        }
+        std::vector<LayoutInfo> out;
+        int rc = 0;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            if (st.column_type(0) != SQLITE_INTEGER || st.column_type(1) != SQLITE_TEXT) {
+                continue; // a row that cannot be read is left out
+            }
+            out.push_back({.id = st.column_int64(0), .name = st.column_text(1)});
+        }
+        if (rc != SQLITE_DONE) {
+            return std::unexpected(st.error_text());
+        }
+        return out;
+    });
+}
+
+} // namespace brumeta::window_manager::layouts

@@ -1,0 +1,32 @@
+// Saved window layouts: snapshots of every application's window frames, and their restoring.
+// Main thread (commands); the database is used only for the one statement of each call.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace brumeta::window_manager::layouts {
+
+struct LayoutInfo {
+    std::int64_t id = 0;
+    std::string name;
+    bool operator==(const LayoutInfo&) const = default;
+};
+
+nlohmann::ordered_json to_json(const LayoutInfo& info);
+
+// Stores the frames of every readable window under `name`, exactly as given.
+std::expected<void, std::string> save(const std::string& name);
+// Moves every saved window that can be found again; fails before moving anything when the
+// layout is missing or its JSON cannot be read.
+std::expected<void, std::string> apply(std::int64_t id);
+// Succeeds whether or not the row existed.
+std::expected<void, std::string> delete_layout(std::int64_t id);
+// Newest first.
+std::expected<std::vector<LayoutInfo>, std::string> list();
+
+} // namespace brumeta::window_manager::layouts

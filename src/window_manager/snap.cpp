@@ -1,0 +1,57 @@
+#include "window_manager/snap.hpp"
+
+#include "platform/accessibility.hpp"
+#include "window_manager/actions.hpp"
+#include "window_manager/cycling.hpp"
+#include "window_manager/geometry.hpp"
+
+namespace brumeta::window_manager {
+namespace {
+namespace ax = platform::accessibility;
+} // namespace
+
+void handle_action(std::string_view action) {
+    if (action == cycle_action) {
+        cycle_same_app();
+    } else {
+        apply_snap(action);
+    }
+}
+
+void apply_snap(std::string_view action) {
+    const auto window = ax::focused_window();
+    if (!window) {
+        return;
+    }
+    // The work area, not the full bounds: on X11 most window managers let a window slide
+    // under a desktop panel, so a half-screen window would lose a strip to it.
+    if (const auto target = snap_rect(action, ax::main_display_work_area())) {
+        ax::set_frame(*window, *target);
+    }
+}
+
+void cycle_same_app() {
+    const auto focused = ax::focused_window();
+    if (!focused) {
+        return;
+    }
+    const auto pid = ax::pid_of(*focused);
+    if (!pid) {
+        return;
+    }
+    const auto windows = ax::windows_of_pid(*pid);
+    if (windows.size() < 2) {
+        return;
+    }
+    const WindowFacts focused_facts{.title = ax::title(*focused), .frame = ax::frame(*focused)};
+    std::vector<WindowFacts> facts;
+    facts.reserve(windows.size());
+    for (const auto& w : windows) {
+        facts.push_back({.title = ax::title(w), .frame = ax::frame(w)});
+    }
+    if (const auto next = next_in_cycle(focused_facts, facts)) {
+        ax::raise_and_focus(windows[*next]);
+    }
+}
+
+} // namespace brumeta::window_manager
