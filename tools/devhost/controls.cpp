@@ -162,6 +162,24 @@ Result accessibility(const Json& args) {
     return Json(nullptr);
 }
 
+Result tray_host(const Json& args) {
+    auto available = Reader("devhost.tray_host", args).boolean("available");
+    if (!available) {
+        return std::unexpected(available.error());
+    }
+    fake::tray::set_host(*available);
+    return Json(nullptr);
+}
+
+Result session(const Json& args) {
+    auto wayland = Reader("devhost.session", args).boolean("wayland");
+    if (!wayland) {
+        return std::unexpected(wayland.error());
+    }
+    fake::session::set_wayland(*wayland);
+    return Json(nullptr);
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -179,6 +197,8 @@ constexpr std::array controls{
     Control{"devhost.tray", tray},
     Control{"devhost.tray_select", tray_select},
     Control{"devhost.accessibility", accessibility},
+    Control{"devhost.tray_host", tray_host},
+    Control{"devhost.session", session},
 };
 
 } // namespace
