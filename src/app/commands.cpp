@@ -5,6 +5,7 @@
 #include "app/dispatcher.hpp"
 #include "app/module_commands.hpp"
 #include "clipboard/commands.hpp"
+#include "desktop/commands.hpp"
 #include "launcher/commands.hpp"
 #include "modules/commands.hpp"
 #include "permissions/commands.hpp"
@@ -28,6 +29,7 @@ constexpr std::array rows{
     Row{"open_settings", windows::commands::open_settings},
     Row{"close_settings_window", windows::commands::close_settings},
     Row{"quit_app", windows::commands::quit_app},
+    Row{"get_desktop_notices", desktop::commands::get_notices},
 
     Row{"launcher_get_hotkey_label", launcher::commands::get_hotkey_label},
     Row{"launcher_search", launcher::commands::search},

@@ -5,6 +5,7 @@
 #include "clipboard/history_store.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
+#include "desktop/notices.hpp"
 #include "events/events.hpp"
 #include "modules/registry.hpp"
 #include "single_instance/takeover.hpp"
@@ -55,6 +56,7 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
     if (auto tray = tray::setup(); !tray) {
         return std::unexpected(tray.error());
     }
+    desktop::watch();
     click_outside::install();
     modules::sync_modules_with_backend();
     events::listen(modules::changed_event, [](const events::Json& /*payload*/) {

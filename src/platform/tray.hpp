@@ -24,4 +24,10 @@ std::expected<void, std::string> set_menu(const std::string& id, const Menu& men
 // Sets or clears (nullopt) the title shown beside the icon.
 void set_title(const std::string& id, const std::optional<std::string>& title);
 
+// Whether something on the desktop shows tray icons now (where the menu bar always exists,
+// always true). `on_change` receives every later change, on the main thread. Main thread; the
+// last watcher set is the one called.
+bool host_available();
+void watch_host(std::function<void(bool available)> on_change);
+
 } // namespace brumeta::platform::tray

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -235,16 +236,34 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
     quit_from_tray(app, *tray);
 }
 
-TEST_F(Brumeta, StartsWithoutAnyTrayHost) {
-    // No StatusNotifierWatcher on the bus: the icon falls back to the X tray, which this
-    // desktop does not have either. The app runs all the same and its menu still answers.
+TEST_F(Brumeta, WithoutAnyTrayHostTheSettingsWindowOpensByItself) {
+    // No StatusNotifierWatcher on the bus and no X tray: the icon has nowhere to show, so the
+    // settings window is the way in. The menu still answers over the bus.
+    App app(config_);
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); }, 15s)) << app.error_output();
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    std::this_thread::sleep_for(1500ms); // let the view paint before the picture
+    screenshot("settings", "e2e-settings-without-tray.png");
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, ATrayHostThatGoesAwayOpensTheSettingsWindow) {
+    auto watcher =
+        std::make_unique<x11_test::Child>(std::vector<std::string>{BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher->ready());
     App app(config_);
     auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
-    // Past start-up and answering: the menu opens the settings window.
+    ASSERT_TRUE(eventually([&] { return !sni_.items().empty(); })) << "the icon did not register";
+    // With a tray the settings stay closed: the tray menu opens them, then they close.
     ASSERT_TRUE(sni_.click_at(*tray, menu_path, menu_id(*tray, "Impostazioni…")));
-    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << app.error_output();
-    EXPECT_FALSE(app.wait_exit(0ms).has_value()) << app.error_output();
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); }));
+    x_.request_close(*x_.by_role("settings"));
+    ASSERT_TRUE(eventually([&] { return hidden("settings"); }));
+
+    watcher.reset(); // the panel goes away
+    EXPECT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << app.error_output();
     quit_from_tray(app, *tray);
 }
 

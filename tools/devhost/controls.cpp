@@ -394,6 +394,24 @@ Result ax_frames(const Json& /*args*/) {
     return Json{{"apps", apps}, {"focused", focused}};
 }
 
+Result tray_host(const Json& args) {
+    auto available = Reader("devhost.tray_host", args).boolean("available");
+    if (!available) {
+        return std::unexpected(available.error());
+    }
+    fake::tray::set_host(*available);
+    return Json(nullptr);
+}
+
+Result session(const Json& args) {
+    auto wayland = Reader("devhost.session", args).boolean("wayland");
+    if (!wayland) {
+        return std::unexpected(wayland.error());
+    }
+    fake::session::set_wayland(*wayland);
+    return Json(nullptr);
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -419,6 +437,8 @@ constexpr std::array controls{
     Control{"devhost.posted_keys", posted_keys},
     Control{"devhost.ax", ax},
     Control{"devhost.ax_frames", ax_frames},
+    Control{"devhost.tray_host", tray_host},
+    Control{"devhost.session", session},
 };
 
 } // namespace

@@ -72,7 +72,14 @@ std::optional<State> icon(const std::string& id);
 void fail_create(std::optional<std::string> error);
 // Chooses a menu item as a user would; false when the icon or an enabled item is missing.
 bool select(const std::string& id, const std::string& item_id);
+// A tray host appears or goes away (present after a reset); the watcher hears of a change.
+void set_host(bool available);
 } // namespace tray
+
+namespace session {
+// The session is Wayland (false after a reset).
+void set_wayland(bool wayland);
+} // namespace session
 
 namespace hotkeys {
 // Delivers a press (and its release) and waits until the listener has handled it.

@@ -3,6 +3,7 @@
 
 #include "platform/fake/controls.hpp"
 #include "platform/fake/internal.hpp"
+#include "platform/session.hpp"
 #include "platform/tray.hpp"
 
 namespace brumeta::platform {
@@ -18,6 +19,9 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Icon> icons;
     std::optional<std::string> fail_create;
+    bool host = true;
+    std::function<void(bool)> on_host_change;
+    bool wayland = false;
 };
 
 State& state() {
@@ -34,6 +38,9 @@ void reset_tray() {
     std::scoped_lock lock(s.mutex);
     s.icons.clear();
     s.fail_create.reset();
+    s.host = true;
+    s.on_host_change = nullptr;
+    s.wayland = false;
 }
 } // namespace fake::detail
 
@@ -76,9 +83,49 @@ void set_title(const std::string& id, const std::optional<std::string>& title) {
     }
 }
 
+bool host_available() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.host;
+}
+
+void watch_host(std::function<void(bool available)> on_change) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.on_host_change = std::move(on_change);
+}
+
 } // namespace tray
 
+bool session::is_wayland() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.wayland;
+}
+
+void fake::session::set_wayland(bool wayland) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.wayland = wayland;
+}
+
 namespace fake::tray {
+
+void set_host(bool available) {
+    auto& s = state();
+    std::function<void(bool)> handler;
+    {
+        std::scoped_lock lock(s.mutex);
+        if (s.host == available) {
+            return;
+        }
+        s.host = available;
+        handler = s.on_host_change;
+    }
+    if (handler) {
+        handler(available);
+    }
+}
 
 std::optional<State> icon(const std::string& id) {
     auto& s = state();

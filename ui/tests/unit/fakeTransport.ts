@@ -119,6 +119,7 @@ function coreDefaults(): Record<string, Handler> {
     'login_item.is_enabled': () => false,
     'login_item.enable': nil,
     'login_item.disable': nil,
+    get_desktop_notices: () => [],
     wm_list_hotkeys: () =>
       ['left_half', 'right_half', 'maximize'].map((action, i) => ({
         action,

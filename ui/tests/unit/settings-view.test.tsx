@@ -225,3 +225,28 @@ describe('start at login', () => {
     expect(toggle.getAttribute('data-on')).toBe('false');
   });
 });
+
+describe('desktop notices', () => {
+  it('shows nothing on a desktop that lacks nothing, and the lines on top when they come', async () => {
+    const transport = new FakeTransport();
+    const { root } = await mountWith(transport, <SettingsView />);
+    expect(root.querySelector('.desktop-notices')).toBeNull();
+
+    transport.emit('desktop://notices', ['Niente area di notifica.', 'Sessione Wayland.']);
+    await settle();
+    expect(texts(root, '.desktop-notice')).toEqual(['Niente area di notifica.', 'Sessione Wayland.']);
+    expect(root.querySelector('.settings')!.firstElementChild!.classList.contains('desktop-notices')).toBe(true);
+
+    transport.emit('desktop://notices', []);
+    await settle();
+    expect(root.querySelector('.desktop-notices')).toBeNull();
+  });
+
+  it('reads the lines once when mounted', async () => {
+    const transport = new FakeTransport({ get_desktop_notices: () => ['Niente area di notifica.'] });
+    const { root } = await mountWith(transport, <SettingsView />);
+    expect(texts(root, '.desktop-notice')).toEqual(['Niente area di notifica.']);
+    expect(transport.count('get_desktop_notices')).toBe(1);
+  });
+});
+

@@ -3,6 +3,7 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import type { ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
+import { DesktopNotices } from './DesktopNotices';
 import { LoginSection } from './LoginSection';
 import { ModulesSection } from './ModulesSection';
 import { PermissionsSection } from './PermissionsSection';
@@ -42,6 +43,7 @@ export function SettingsView() {
 
   return (
     <div class="settings">
+      <DesktopNotices />
       <header class="settings-block settings-header">
         <h1 class="text-lg font-semibold">brumeta</h1>
         <p class="text-sm text-muted">Impostazioni</p>

@@ -1,0 +1,149 @@
+// Whether the desktop shows tray icons. The indicator is shown by a StatusNotifier host (the
+// watcher on the session bus says whether one is registered) and, failing that, by an XEmbed
+// tray manager, the owner of the selection _NET_SYSTEM_TRAY_S<screen>. Both are watched: the
+// watcher's name and its host signal on the bus, the selection through GTK's owner-change.
+#include <cstdlib>
+#include <string>
+
+#include <gdk/gdkx.h>
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+
+#include "platform/session.hpp"
+#include "platform/tray.hpp"
+
+namespace brumeta::platform {
+namespace {
+
+constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
+constexpr const char* watcher_path = "/StatusNotifierWatcher";
+constexpr const char* watcher_interface = "org.kde.StatusNotifierWatcher";
+
+// Main thread only.
+struct HostState {
+    bool started = false;
+    bool status_notifier = false;
+    bool xembed = false;
+    bool reported = false;
+    std::string xembed_selection;
+    std::function<void(bool)> on_change;
+};
+
+HostState& host_state() {
+    static auto& s = *new HostState;
+    return s;
+}
+
+bool available_now() {
+    return host_state().status_notifier || host_state().xembed;
+}
+
+void report() {
+    auto& s = host_state();
+    const bool now = available_now();
+    if (now != s.reported) {
+        s.reported = now;
+        if (s.on_change) {
+            auto handler = s.on_change; // it may set another watcher
+            handler(now);
+        }
+    }
+}
+
+bool host_registered(GDBusConnection* bus) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, watcher_name, watcher_path, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", watcher_interface, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool registered =
+        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return registered;
+}
+
+void on_watcher_appeared(GDBusConnection* bus, const gchar* /*name*/, const gchar* /*owner*/,
+                         gpointer /*data*/) {
+    host_state().status_notifier = host_registered(bus);
+    report();
+}
+
+void on_watcher_vanished(GDBusConnection* /*bus*/, const gchar* /*name*/, gpointer /*data*/) {
+    host_state().status_notifier = false;
+    report();
+}
+
+void on_host_registered(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
+                        const gchar* /*interface*/, const gchar* /*signal*/, GVariant* /*parameters*/,
+                        gpointer /*data*/) {
+    host_state().status_notifier = true;
+    report();
+}
+
+bool xembed_manager_present() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return false;
+    }
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom selection = XInternAtom(x, host_state().xembed_selection.c_str(), False);
+    return XGetSelectionOwner(x, selection) != None;
+}
+
+void on_xembed_owner_change(GtkClipboard* /*clipboard*/, GdkEvent* /*event*/, gpointer /*data*/) {
+    host_state().xembed = xembed_manager_present();
+    report();
+}
+
+void start() {
+    auto& s = host_state();
+    if (s.started) {
+        return;
+    }
+    s.started = true;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+        s.xembed_selection =
+            "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(GDK_DISPLAY_XDISPLAY(display)));
+        s.xembed = xembed_manager_present();
+        GtkClipboard* selection =
+            gtk_clipboard_get_for_display(display, gdk_atom_intern(s.xembed_selection.c_str(), FALSE));
+        g_signal_connect(selection, "owner-change", G_CALLBACK(on_xembed_owner_change), nullptr);
+    }
+    // The state now, then every change from the main loop.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        s.status_notifier = host_registered(bus);
+        g_dbus_connection_signal_subscribe(bus, nullptr, watcher_interface, "StatusNotifierHostRegistered",
+                                           watcher_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                           on_host_registered, nullptr, nullptr);
+        g_bus_watch_name_on_connection(bus, watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
+                                       on_watcher_vanished, nullptr, nullptr);
+        g_object_unref(bus);
+    }
+    s.reported = available_now();
+}
+
+} // namespace
+
+bool tray::host_available() {
+    start();
+    return available_now();
+}
+
+void tray::watch_host(std::function<void(bool available)> on_change) {
+    start();
+    host_state().on_change = std::move(on_change);
+}
+
+bool session::is_wayland() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (type != nullptr && std::string(type) == "wayland") || (wayland != nullptr && *wayland != '\0');
+}
+
+} // namespace brumeta::platform
