@@ -182,6 +182,7 @@ std::vector<Registration> registrations() {
     auto& reg = REGISTRY();
     std::scoped_lock lock(reg.mutex);
     std::vector<Registration> out;
+    out.reserve(reg.entries.size());
     for (const auto& [id, entry] : reg.entries) {
         out.push_back({entry.module, entry.hotkey});
     }

@@ -102,6 +102,25 @@ class Brumeta : public ::testing::Test {
         sqlite3_close(db);
     }
 
+    // The text of the newest clipboard history entry, "" when there is none.
+    std::string newest_clipboard_text() {
+        sqlite3* db = nullptr;
+        std::string text;
+        if (sqlite3_open_v2((config_ / "com.mirapo.brumeta" / "brumeta.sqlite3").c_str(), &db,
+                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(
+                    db, "SELECT content FROM clipboard_items WHERE kind = 'text' ORDER BY id DESC LIMIT 1",
+                    -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
+                text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return text;
+    }
+
     bool shown_and_focused(const std::string& role) {
         auto w = x_.by_role(role);
         return w && x_.viewable(*w) && x_.active_window() == *w;
@@ -233,6 +252,72 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
         15s))
         << "the application did not start";
     EXPECT_TRUE(eventually([&] { return hidden("launcher"); })) << "the panel stayed open";
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
+    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher.ready());
+    {
+        App first(config_);
+        auto tray = tray_of(first);
+        ASSERT_TRUE(tray.has_value()) << first.error_output();
+        quit_from_tray(first, *tray);
+    }
+    enable_modules({"clipboard_manager"});
+    App app(config_);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+
+    const fs::path copied = config_ / "copied.txt";
+    std::ofstream(copied) << "copiato da un'altra applicazione";
+    ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
+    EXPECT_TRUE(
+        eventually([&] { return newest_clipboard_text() == "copiato da un'altra applicazione"; }, 10s))
+        << app.error_output();
+
+    x11_test::press_keys("ctrl+alt+v");
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("clipboard"); })) << "clipboard panel not shown";
+    std::this_thread::sleep_for(700ms); // let the view paint before the picture
+    screenshot("clipboard", "e2e-clipboard-history.png");
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
+    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher.ready());
+    {
+        App first(config_);
+        auto tray = tray_of(first);
+        ASSERT_TRUE(tray.has_value()) << first.error_output();
+        quit_from_tray(first, *tray);
+    }
+    enable_modules({"window_manager"});
+    App app(config_);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+
+    const ::Window other = x_.create_foreign_window(300, 200, 400, 300);
+    ASSERT_TRUE(eventually([&] { return x_.viewable(other); }));
+    x11_test::run({"xdotool", "windowactivate", std::to_string(other)});
+    ASSERT_TRUE(eventually([&] { return x_.active_window() == other; }));
+    const int half = x_.screen_width() / 2;
+    // Until the hotkeys are registered a press does nothing: press until the window moves.
+    const auto snapped = [&] {
+        const auto g = x_.geometry(other);
+        return g.x < 20 && g.y < 60 && g.x + g.width <= half && g.x + g.width > half - 20;
+    };
+    EXPECT_TRUE(eventually(
+        [&] {
+            if (!snapped()) {
+                x11_test::press_keys("ctrl+alt+Left");
+                std::this_thread::sleep_for(300ms);
+            }
+            return snapped();
+        },
+        15s))
+        << "the window did not snap to the left half\n"
+        << app.error_output();
     quit_from_tray(app, *tray);
 }
 
