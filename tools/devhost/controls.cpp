@@ -162,6 +162,43 @@ Result accessibility(const Json& args) {
     return Json(nullptr);
 }
 
+Result notifications(const Json& /*args*/) {
+    Json out = Json::array();
+    for (const auto& shown : fake::notify::shown()) {
+        out.push_back(Json{{"title", shown.title}, {"body", shown.body}});
+    }
+    return out;
+}
+
+Result tasks(const Json& /*args*/) {
+    Json out = Json::array();
+    for (const auto& title : fake::task_store::tasks()) {
+        out.push_back(title);
+    }
+    return out;
+}
+
+Result task_failure(const Json& args) {
+    const auto it = args.find("error");
+    if (it == args.end() || it->is_null()) {
+        fake::task_store::fail(std::nullopt);
+        return Json(nullptr);
+    }
+    if (!it->is_string()) {
+        return std::unexpected("devhost.task_failure: \"error\" deve essere un testo o null");
+    }
+    fake::task_store::fail(it->get<std::string>());
+    return Json(nullptr);
+}
+
+Result opened(const Json& /*args*/) {
+    Json out = Json::array();
+    for (const auto& address : fake::workspace::opened_addresses()) {
+        out.push_back(address);
+    }
+    return out;
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -179,6 +216,10 @@ constexpr std::array controls{
     Control{"devhost.tray", tray},
     Control{"devhost.tray_select", tray_select},
     Control{"devhost.accessibility", accessibility},
+    Control{"devhost.notifications", notifications},
+    Control{"devhost.tasks", tasks},
+    Control{"devhost.task_failure", task_failure},
+    Control{"devhost.opened", opened},
 };
 
 } // namespace

@@ -9,6 +9,8 @@ void reset() {
     detail::reset_hotkeys();
     detail::reset_desktop_misc();
     detail::reset_system();
+    detail::reset_notify();
+    detail::reset_task_store();
 }
 
 } // namespace brumeta::platform::fake

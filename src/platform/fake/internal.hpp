@@ -9,5 +9,7 @@ void reset_tray();
 void reset_hotkeys();
 void reset_desktop_misc();
 void reset_system();
+void reset_notify();
+void reset_task_store();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

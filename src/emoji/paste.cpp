@@ -1,0 +1,45 @@
+#include "emoji/paste.hpp"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace brumeta::emoji {
+namespace {
+
+struct Installed {
+    std::mutex mutex;
+    PasteOps ops;
+};
+
+Installed& installed() {
+    static auto& cell = *new Installed;
+    return cell;
+}
+
+PasteOps current() {
+    auto& cell = installed();
+    std::scoped_lock lock(cell.mutex);
+    return cell.ops;
+}
+
+} // namespace
+
+void set_paste_ops(PasteOps ops) {
+    auto& cell = installed();
+    std::scoped_lock lock(cell.mutex);
+    cell.ops = std::move(ops);
+}
+
+void paste_text(const std::string& text) {
+    const PasteOps ops = current();
+    if (ops.write_text) {
+        ops.write_text(text);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ops.synthesize_paste) {
+        ops.synthesize_paste();
+    }
+}
+
+} // namespace brumeta::emoji
