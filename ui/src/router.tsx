@@ -1,5 +1,9 @@
 import type { FunctionComponent } from 'preact';
+import { EmojiView } from './views/emoji/EmojiView';
+import { QuickTaskView } from './views/quick_task/QuickTaskView';
+import { ScratchpadView } from './views/scratchpad/ScratchpadView';
 import { SettingsView } from './views/settings/SettingsView';
+import { ShelfView } from './views/shelf/ShelfView';
 import { PanelFrame } from './widgets/PanelFrame';
 
 interface Route {
@@ -16,17 +20,14 @@ function framedPanel(label: string): FunctionComponent {
     </main>
   );
 }
-function plainPanel(label: string): FunctionComponent {
-  return () => <main class="panel-view" data-view={label} />;
-}
 
 const PANELS: Record<string, Route> = {
   launcher: { view: framedPanel('launcher'), transparent: true },
   clipboard: { view: framedPanel('clipboard'), transparent: true },
-  shelf: { view: framedPanel('shelf'), transparent: true },
-  quick_task: { view: framedPanel('quick_task'), transparent: true },
-  emoji: { view: framedPanel('emoji'), transparent: true },
-  scratchpad: { view: plainPanel('scratchpad'), transparent: false },
+  shelf: { view: ShelfView, transparent: true },
+  quick_task: { view: QuickTaskView, transparent: true },
+  emoji: { view: EmojiView, transparent: true },
+  scratchpad: { view: ScratchpadView, transparent: false },
 };
 
 const SETTINGS: Route = { view: SettingsView, transparent: false };
