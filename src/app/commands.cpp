@@ -11,6 +11,14 @@
 #include "permissions/commands.hpp"
 #include "snippets/commands.hpp"
 #include "window_manager/commands.hpp"
+#include "emoji/commands.hpp"
+#include "launcher/commands.hpp"
+#include "modules/commands.hpp"
+#include "permissions/commands.hpp"
+#include "pomodoro/commands.hpp"
+#include "quick_task/commands.hpp"
+#include "scratchpad/commands.hpp"
+#include "shelf/commands.hpp"
 #include "windows/commands.hpp"
 
 namespace brumeta::app {
@@ -54,6 +62,34 @@ constexpr std::array rows{
     Row{"wm_apply_layout", window_manager::commands::apply_layout},
     Row{"wm_delete_layout", window_manager::commands::delete_layout},
     Row{"wm_list_layouts", window_manager::commands::list_layouts},
+
+    Row{"pomodoro_start", pomodoro::commands::start},
+    Row{"pomodoro_stop", pomodoro::commands::stop},
+    Row{"pomodoro_status", pomodoro::commands::status},
+    Row{"pomodoro_get_settings", pomodoro::commands::get_settings},
+    Row{"pomodoro_set_settings", pomodoro::commands::set_settings},
+    Row{"pomodoro_stats", pomodoro::commands::stats},
+
+    Row{"scratchpad_json_format", scratchpad::commands::json_format},
+    Row{"scratchpad_base64_encode", scratchpad::commands::base64_encode},
+    Row{"scratchpad_base64_decode", scratchpad::commands::base64_decode},
+    Row{"scratchpad_hash", scratchpad::commands::hash},
+    Row{"scratchpad_url_encode", scratchpad::commands::url_encode},
+    Row{"scratchpad_url_decode", scratchpad::commands::url_decode},
+    Row{"scratchpad_regex_test", scratchpad::commands::regex_test},
+
+    Row{"emoji_search", emoji::commands::search},
+    Row{"emoji_insert", emoji::commands::insert},
+
+    Row{"shelf_list", shelf::commands::list},
+    Row{"shelf_add_text", shelf::commands::add_text},
+    Row{"shelf_add_files", shelf::commands::add_files},
+    Row{"shelf_remove", shelf::commands::remove},
+    Row{"shelf_clear", shelf::commands::clear},
+    Row{"shelf_reveal", shelf::commands::reveal},
+
+    Row{"quick_task_capture", quick_task::commands::capture},
+    Row{"quick_task_recent", quick_task::commands::recent},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pomodoro/module.hpp"
 
 #include "hotkeys/module_hotkey.hpp"
+#include "pomodoro/timer.hpp"
 
 namespace brumeta::pomodoro {
 
@@ -13,12 +14,19 @@ const modules::Module& module() {
                                         "[brumeta] hotkey pomodoro non registrabile: "},
         .panel = std::nullopt,
         .sync = sync,
+        .tray_accelerator = nullptr,
+        .reset_for_tests = reset_for_tests,
     };
     return row;
 }
 
 void sync(bool enabled) {
-    hotkeys::resync(module().id, *module().hotkey, enabled, [] {});
+    if (!hotkeys::resync(module().id, *module().hotkey, enabled, [] { toggle_session(); })) {
+        // The title is left for the next tick to clear.
+        discard();
+        return;
+    }
+    start_ticker_once();
 }
 
 } // namespace brumeta::pomodoro

@@ -7,7 +7,8 @@ namespace brumeta::pomodoro {
 
 const modules::Module& module();
 
-// Drops the module's hotkey and, when enabled, registers it again.
+// Drops the module's hotkey; when enabled registers it again and starts the ticker, when
+// disabled forgets the running session.
 void sync(bool enabled);
 
 } // namespace brumeta::pomodoro

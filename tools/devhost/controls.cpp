@@ -410,6 +410,33 @@ Result session(const Json& args) {
     }
     fake::session::set_wayland(*wayland);
     return Json(nullptr);
+Result notifications(const Json& /*args*/) {
+    Json out = Json::array();
+    for (const auto& shown : fake::notify::shown()) {
+        out.push_back(Json{{"title", shown.title}, {"body", shown.body}});
+    }
+    return out;
+}
+
+Result tasks(const Json& /*args*/) {
+    Json out = Json::array();
+    for (const auto& title : fake::task_store::tasks()) {
+        out.push_back(title);
+    }
+    return out;
+}
+
+Result task_failure(const Json& args) {
+    const auto it = args.find("error");
+    if (it == args.end() || it->is_null()) {
+        fake::task_store::fail(std::nullopt);
+        return Json(nullptr);
+    }
+    if (!it->is_string()) {
+        return std::unexpected("devhost.task_failure: \"error\" deve essere un testo o null");
+    }
+    fake::task_store::fail(it->get<std::string>());
+    return Json(nullptr);
 }
 
 struct Control {
@@ -439,6 +466,9 @@ constexpr std::array controls{
     Control{"devhost.ax_frames", ax_frames},
     Control{"devhost.tray_host", tray_host},
     Control{"devhost.session", session},
+    Control{"devhost.notifications", notifications},
+    Control{"devhost.tasks", tasks},
+    Control{"devhost.task_failure", task_failure},
 };
 
 } // namespace

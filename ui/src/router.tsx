@@ -1,8 +1,11 @@
 import type { FunctionComponent } from 'preact';
 import { ClipboardView } from './views/clipboard/ClipboardView';
 import { LauncherView } from './views/launcher/LauncherView';
+import { EmojiView } from './views/emoji/EmojiView';
+import { QuickTaskView } from './views/quick_task/QuickTaskView';
+import { ScratchpadView } from './views/scratchpad/ScratchpadView';
 import { SettingsView } from './views/settings/SettingsView';
-import { PanelFrame } from './widgets/PanelFrame';
+import { ShelfView } from './views/shelf/ShelfView';
 
 interface Route {
   view: FunctionComponent;
@@ -10,25 +13,13 @@ interface Route {
   transparent: boolean;
 }
 
-/** Panels whose views come with their modules: an empty frame (or page) holds their place. */
-function framedPanel(label: string): FunctionComponent {
-  return () => (
-    <main class="panel-view" data-view={label}>
-      <PanelFrame />
-    </main>
-  );
-}
-function plainPanel(label: string): FunctionComponent {
-  return () => <main class="panel-view" data-view={label} />;
-}
-
 const PANELS: Record<string, Route> = {
   launcher: { view: LauncherView, transparent: true },
   clipboard: { view: ClipboardView, transparent: true },
-  shelf: { view: framedPanel('shelf'), transparent: true },
-  quick_task: { view: framedPanel('quick_task'), transparent: true },
-  emoji: { view: framedPanel('emoji'), transparent: true },
-  scratchpad: { view: plainPanel('scratchpad'), transparent: false },
+  shelf: { view: ShelfView, transparent: true },
+  quick_task: { view: QuickTaskView, transparent: true },
+  emoji: { view: EmojiView, transparent: true },
+  scratchpad: { view: ScratchpadView, transparent: false },
 };
 
 const SETTINGS: Route = { view: SettingsView, transparent: false };

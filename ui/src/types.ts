@@ -58,3 +58,33 @@ export interface PomodoroStats {
   today: number;
   week: number;
 }
+
+export interface ShelfItem {
+  id: number;
+  kind: 'text' | 'file';
+  content: string | null;
+  file_path: string | null;
+}
+
+export interface CapturedTask {
+  id: number;
+  title: string;
+  created_at: string;
+}
+
+export interface EmojiResult {
+  emoji: string;
+  use_count: number;
+}
+
+export interface HashResult {
+  md5: string;
+  sha1: string;
+  sha256: string;
+}
+
+export interface RegexMatch {
+  start: number;
+  end: number;
+  text: string;
+}

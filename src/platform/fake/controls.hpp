@@ -150,6 +150,23 @@ namespace applications {
 // What `platform::applications::installed` answers from now on (in that order).
 void set_installed(std::vector<platform::applications::Application> apps);
 } // namespace applications
+namespace notify {
+struct Notification {
+    std::string title;
+    std::string body;
+};
+// Every notification shown while the service ran, oldest first.
+std::vector<Notification> shown();
+// No service: notifications are dropped, as with no daemon on the bus.
+void set_service_running(bool running);
+} // namespace notify
+
+namespace task_store {
+// Titles added, oldest first.
+std::vector<std::string> tasks();
+// Makes every `add` fail with `error` (nullopt: succeed again).
+void fail(std::optional<std::string> error);
+} // namespace task_store
 
 namespace click_outside {
 bool installed();

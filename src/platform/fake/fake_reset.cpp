@@ -12,6 +12,8 @@ void reset() {
     detail::reset_applications();
     detail::reset_input();
     detail::reset_windows();
+    detail::reset_notify();
+    detail::reset_task_store();
 }
 
 } // namespace brumeta::platform::fake

@@ -12,5 +12,7 @@ void reset_system();
 void reset_applications();
 void reset_input();
 void reset_windows();
+void reset_notify();
+void reset_task_store();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

@@ -55,10 +55,10 @@ export class FakeTransport implements Transport {
     return this.listeners.get(event)?.size ?? 0;
   }
 
-  onDrop(): Unsubscribe {
+  onDrop(_handler: (paths: string[]) => void): Unsubscribe {
     return () => {};
   }
-  onFocusChange(): Unsubscribe {
+  onFocusChange(_handler: (focused: boolean) => void): Unsubscribe {
     return () => {};
   }
   imageUrl(path: string): string {
@@ -152,6 +152,9 @@ function coreDefaults(): Record<string, Handler> {
     pomodoro_stop: nil,
     pomodoro_get_hotkey: () => ctrlAlt('KeyP'),
     pomodoro_set_hotkey: nil,
+    shelf_list: () => [],
+    quick_task_recent: () => [],
+    emoji_search: () => [],
     shelf_get_hotkey: () => ctrlAlt('KeyS'),
     shelf_set_hotkey: nil,
     quick_task_get_hotkey: () => ctrlAlt('KeyT'),

@@ -37,7 +37,7 @@ describe('routing by window label', () => {
     expect(document.documentElement.dataset['transparent']).toBe(transparent);
     expect(root.querySelector('.settings') !== null).toBe(isSettings);
     if (!isSettings) {
-      expect(root.querySelector(`[data-view="${label}"]`)?.textContent).toBe('');
+      expect(root.querySelector(`[data-view="${label}"]`)).not.toBeNull();
     }
     // Ready goes to the shell once, after the first render and before any answer was needed.
     expect(transport.readyCalls).toHaveLength(1);

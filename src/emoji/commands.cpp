@@ -1,0 +1,44 @@
+#include "emoji/commands.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "emoji/module.hpp"
+#include "emoji/paste.hpp"
+#include "emoji/ranking.hpp"
+#include "emoji/usage_store.hpp"
+#include "windows/panels.hpp"
+
+namespace brumeta::emoji::commands {
+
+command::Result search(const command::Reader& args) {
+    auto query = args.string("query");
+    if (!query) {
+        return std::unexpected(query.error());
+    }
+    command::Json out = command::Json::array();
+    for (const auto& result : emoji::search(*query, usage_store::use_count)) {
+        command::Json row = command::Json::object();
+        row["emoji"] = result.emoji;
+        row["use_count"] = result.use_count;
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+command::Result insert(const command::Reader& args) {
+    auto symbol = args.string("emoji");
+    if (!symbol) {
+        return std::unexpected(symbol.error());
+    }
+    windows::hide_panel(*module().panel);
+    if (auto recorded = usage_store::record_use(*symbol); !recorded) {
+        return std::unexpected(recorded.error());
+    }
+    // Lets the application that had the focus before the panel take it back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    paste_text(*symbol);
+    return command::Json(nullptr);
+}
+
+} // namespace brumeta::emoji::commands

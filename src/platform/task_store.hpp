@@ -1,0 +1,14 @@
+// The user's task store, reached as a program. Any thread; blocks until the program ends.
+#pragma once
+
+#include <expected>
+#include <string>
+
+namespace brumeta::platform::task_store {
+
+// Adds one task whose description is exactly `title` (never interpreted as options or
+// attributes). Fails with a text that names the program: it could not be started, or it
+// reported an error.
+std::expected<void, std::string> add(const std::string& title);
+
+} // namespace brumeta::platform::task_store

@@ -1,0 +1,15 @@
+// Command handlers of the pomodoro timer.
+#pragma once
+
+#include "command/args.hpp"
+
+namespace brumeta::pomodoro::commands {
+
+command::Result start(const command::Reader& args);
+command::Result stop(const command::Reader& args);
+command::Result status(const command::Reader& args);
+command::Result get_settings(const command::Reader& args);
+command::Result set_settings(const command::Reader& args);
+command::Result stats(const command::Reader& args);
+
+} // namespace brumeta::pomodoro::commands

@@ -1,0 +1,28 @@
+#include "quick_task/commands.hpp"
+
+#include "quick_task/capture.hpp"
+#include "quick_task/store.hpp"
+
+namespace brumeta::quick_task::commands {
+
+command::Result capture(const command::Reader& args) {
+    auto title = args.string("title");
+    if (!title) {
+        return std::unexpected(title.error());
+    }
+    return command::null_or(quick_task::capture(*title));
+}
+
+command::Result recent(const command::Reader& /*args*/) {
+    command::Json out = command::Json::array();
+    for (const auto& task : store::recent()) {
+        command::Json row = command::Json::object();
+        row["id"] = task.id;
+        row["title"] = task.title;
+        row["created_at"] = task.created_at;
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace brumeta::quick_task::commands

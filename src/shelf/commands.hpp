@@ -1,0 +1,15 @@
+// Command handlers of the shelf.
+#pragma once
+
+#include "command/args.hpp"
+
+namespace brumeta::shelf::commands {
+
+command::Result list(const command::Reader& args);
+command::Result add_text(const command::Reader& args);
+command::Result add_files(const command::Reader& args);
+command::Result remove(const command::Reader& args);
+command::Result clear(const command::Reader& args);
+command::Result reveal(const command::Reader& args);
+
+} // namespace brumeta::shelf::commands

@@ -1,0 +1,130 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "db/connection.hpp"
+#include "db/data_dir.hpp"
+#include "platform/task_store.hpp"
+#include "quick_task/capture.hpp"
+#include "quick_task/store.hpp"
+#include "support/temp_dir.hpp"
+
+namespace brumeta {
+namespace {
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Taskwarrior in a temporary TASKDATA with an empty rc file, and a temporary HOME.
+class TaskwarriorTest : public ::testing::Test {
+  protected:
+    TaskwarriorTest()
+        : rc_file_((tmp_.path() / "taskrc").string()), home_("HOME", (tmp_.path() / "home").string()),
+          rc_("TASKRC", rc_file_), data_("TASKDATA", (tmp_.path() / "data").string()) {
+        std::filesystem::create_directories(tmp_.path() / "home");
+        std::ofstream(rc_file_).flush();
+    }
+
+    // The descriptions of every task, as Taskwarrior exports them.
+    std::vector<std::string> exported() {
+        std::FILE* out = ::popen("task rc.verbose=nothing export </dev/null", "r");
+        std::string text;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) {
+            text.append(buffer, n);
+        }
+        ::pclose(out);
+        std::vector<std::string> descriptions;
+        for (const auto& task : nlohmann::json::parse(text)) {
+            descriptions.push_back(task["description"]);
+        }
+        return descriptions;
+    }
+
+    test::TempDir tmp_;
+    std::string rc_file_;
+    ScopedEnv home_;
+    ScopedEnv rc_;
+    ScopedEnv data_;
+};
+
+TEST_F(TaskwarriorTest, TitlesArriveAsLiteralText) {
+    const std::vector<std::string> titles{
+        "compra il latte",
+        "-x leading dash",
+        "quote \" and 'apostrophe' and | pipe; $HOME `x`",
+        "due:tomorrow +tag project:home priority:H",
+        "rc.confirmation=on -- and more",
+        "é ünï 😀",
+        std::string(100 * 1024, 'a'),
+    };
+    for (const auto& title : titles) {
+        auto added = platform::task_store::add(title);
+        ASSERT_TRUE(added) << title.substr(0, 40) << ": " << added.error();
+    }
+    EXPECT_EQ(exported(), titles);
+}
+
+TEST_F(TaskwarriorTest, AMissingRcFileNeitherPromptsNorWritesOne) {
+    {
+        ScopedEnv missing("TASKRC", (tmp_.path() / "missing").string());
+        ASSERT_TRUE(platform::task_store::add("senza rc"));
+        EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "missing"));
+    }
+    {
+        ScopedEnv unset("TASKRC", std::nullopt);
+        ASSERT_TRUE(platform::task_store::add("senza TASKRC"));
+        EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "home" / ".taskrc"));
+    }
+    EXPECT_EQ(exported(), (std::vector<std::string>{"senza rc", "senza TASKRC"}));
+}
+
+TEST_F(TaskwarriorTest, ErrorsNameTheProgram) {
+    {
+        ScopedEnv broken("TASKDATA", "/dev/null/data");
+        auto failed = platform::task_store::add("x");
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error(), "task ha restituito un errore");
+    }
+    ScopedEnv no_path("PATH", (tmp_.path() / "empty").string());
+    auto missing = platform::task_store::add("x");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "impossibile avviare task: No such file or directory");
+}
+
+TEST_F(TaskwarriorTest, CaptureLogsOnlyWhatTaskwarriorAccepted) {
+    ASSERT_TRUE(db::create_data_dir(tmp_.path() / "db"));
+    ASSERT_TRUE(db::open_and_install(tmp_.path() / "db" / db::database_file_name));
+    EXPECT_TRUE(quick_task::capture("  spedisci il pacco  "));
+    {
+        ScopedEnv broken("TASKDATA", "/dev/null/data");
+        EXPECT_FALSE(quick_task::capture("non arriva"));
+    }
+    const auto logged = quick_task::store::recent();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].title, "spedisci il pacco");
+    EXPECT_EQ(exported(), std::vector<std::string>{"spedisci il pacco"});
+    db::close_for_tests();
+}
+
+} // namespace
+} // namespace brumeta

@@ -1,0 +1,119 @@
+import { useState } from 'preact/hooks';
+import { useTransport } from '../../context';
+import type { Transport } from '../../transport';
+import type { HashResult, RegexMatch } from '../../types';
+import { useAlive } from '../../widgets/usePoll';
+import '../../styles/panels-small.css';
+
+export type Tool = 'json' | 'base64' | 'hash' | 'url' | 'regex';
+
+const TOOLS: { tool: Tool; label: string }[] = [
+  { tool: 'json', label: 'JSON' },
+  { tool: 'base64', label: 'Base64' },
+  { tool: 'hash', label: 'Hash' },
+  { tool: 'url', label: 'URL' },
+  { tool: 'regex', label: 'Regex' },
+];
+
+export function formatHash(h: HashResult): string {
+  return `MD5: ${h.md5}\nSHA1: ${h.sha1}\nSHA256: ${h.sha256}`;
+}
+
+export function formatMatches(matches: RegexMatch[]): string {
+  if (matches.length === 0) return 'Nessun match.';
+  return matches.map((m) => `[${m.start}-${m.end}] ${m.text}`).join('\n');
+}
+
+/** "Esegui": the active tool's forward direction, as the text the output shows. */
+async function runTool(transport: Transport, tool: Tool, input: string, pattern: string): Promise<string> {
+  switch (tool) {
+    case 'json':
+      return transport.invoke<string>('scratchpad_json_format', { input });
+    case 'base64':
+      return transport.invoke<string>('scratchpad_base64_encode', { input });
+    case 'hash':
+      return formatHash(await transport.invoke<HashResult>('scratchpad_hash', { input }));
+    case 'url':
+      return transport.invoke<string>('scratchpad_url_encode', { input });
+    case 'regex':
+      return formatMatches(await transport.invoke<RegexMatch[]>('scratchpad_regex_test', { pattern, input }));
+  }
+}
+
+function errorText(err: unknown): string {
+  return err instanceof Error ? err.message : String(err);
+}
+
+export function ScratchpadView() {
+  const transport = useTransport();
+  const alive = useAlive();
+  const [tool, setTool] = useState<Tool>('json');
+  const [input, setInput] = useState('');
+  const [pattern, setPattern] = useState('');
+  const [output, setOutput] = useState('');
+  const [error, setError] = useState('');
+
+  const show = async (work: () => Promise<string>): Promise<void> => {
+    setError('');
+    try {
+      const text = await work();
+      if (alive.current) setOutput(text);
+    } catch (err) {
+      if (alive.current) setError(errorText(err));
+    }
+  };
+
+  const decode = (): Promise<string> =>
+    transport.invoke<string>(tool === 'base64' ? 'scratchpad_base64_decode' : 'scratchpad_url_decode', { input });
+
+  return (
+    <main class="panel-view" data-view="scratchpad">
+      <div class="scratchpad">
+        <div class="tool-row">
+          {TOOLS.map((t) => (
+            <button
+              key={t.tool}
+              type="button"
+              class="tool-button"
+              data-tool={t.tool}
+              data-active={String(t.tool === tool)}
+              onClick={() => {
+                setTool(t.tool);
+                setOutput('');
+                setError('');
+              }}
+            >
+              {t.label}
+            </button>
+          ))}
+        </div>
+        {tool === 'regex' && (
+          <input
+            class="field"
+            placeholder="Pattern regex…"
+            value={pattern}
+            onInput={(e) => setPattern(e.currentTarget.value)}
+          />
+        )}
+        <textarea
+          class="field scratchpad-text"
+          placeholder="Input…"
+          value={input}
+          onInput={(e) => setInput(e.currentTarget.value)}
+        />
+        <div class="action-row">
+          <button type="button" class="btn" onClick={() => void show(() => runTool(transport, tool, input, pattern))}>
+            Esegui
+          </button>
+          {(tool === 'base64' || tool === 'url') && (
+            <button type="button" class="btn" onClick={() => void show(decode)}>
+              Decodifica
+            </button>
+          )}
+        </div>
+        {error !== '' && <p class="text-sm text-danger scratchpad-error">{error}</p>}
+        <textarea class="field scratchpad-text scratchpad-output" placeholder="Output…" readOnly value={output} />
+      </div>
+    </main>
+  );
+}
