@@ -279,6 +279,8 @@ Result posted_keys(const Json& /*args*/) {
         out.push_back({{"code", key.code}, {"command", key.command}, {"shift", key.shift}});
     }
     return out;
+}
+
 namespace fa = platform::fake::accessibility;
 
 std::expected<platform::Rect, std::string> rect_arg(std::string_view command, const Json& value,
