@@ -16,11 +16,6 @@
 namespace brumeta::app {
 namespace {
 
-std::filesystem::path& chosen_data_dir() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
 std::string fatal(const char* message, const std::string& cause) {
     return std::string(message) + ": " + cause;
 }
@@ -28,7 +23,7 @@ std::string fatal(const char* message, const std::string& cause) {
 } // namespace
 
 const std::filesystem::path& data_dir() {
-    return chosen_data_dir();
+    return db::data_dir_in_use();
 }
 
 std::expected<void, std::string> setup(const StartupOptions& options) {
@@ -45,7 +40,7 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
     if (auto created = db::create_data_dir(dir); !created) {
         return std::unexpected(fatal("impossibile creare la cartella dati locale", created.error()));
     }
-    chosen_data_dir() = dir;
+    db::set_data_dir_in_use(dir);
     platform::shell::set_image_folder(dir / db::clipboard_images_dir_name);
     if (auto opened = db::open_and_install(dir / db::database_file_name); !opened) {
         return std::unexpected(opened.error());

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include "app/startup.hpp"
 #include "clipboard/history_store.hpp"
 #include "db/data_dir.hpp"
 #include "platform/pasteboard.hpp"
@@ -123,7 +122,7 @@ void poller_loop() {
         }
         lock.unlock();
         if (POLLING_ENABLED.load()) {
-            poll_once(app::data_dir() / db::clipboard_images_dir_name);
+            poll_once(db::data_dir_in_use() / db::clipboard_images_dir_name);
         }
         lock.lock();
     }

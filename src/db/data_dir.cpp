@@ -41,4 +41,19 @@ std::expected<void, std::string> create_data_dir(const std::filesystem::path& gi
     return {};
 }
 
+namespace {
+std::filesystem::path& in_use() {
+    static std::filesystem::path dir;
+    return dir;
+}
+} // namespace
+
+void set_data_dir_in_use(const std::filesystem::path& dir) {
+    in_use() = dir;
+}
+
+const std::filesystem::path& data_dir_in_use() {
+    return in_use();
+}
+
 } // namespace brumeta::db

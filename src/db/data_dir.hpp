@@ -14,6 +14,11 @@ inline constexpr const char* clipboard_images_dir_name = "clipboard-images";
 
 std::expected<std::filesystem::path, std::string> app_data_dir();
 
+// The data directory this process uses: set once by start-up before any background work
+// starts, read from any thread after that (empty before).
+void set_data_dir_in_use(const std::filesystem::path& dir);
+const std::filesystem::path& data_dir_in_use();
+
 // Creates the directory and any missing parents; the last component is made private (0700)
 // because the history it holds may contain copied secrets.
 std::expected<void, std::string> create_data_dir(const std::filesystem::path& dir);

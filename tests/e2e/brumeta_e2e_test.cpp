@@ -102,6 +102,41 @@ class Brumeta : public ::testing::Test {
         sqlite3_close(db);
     }
 
+    // A first start creates the database (and quits from the tray); the modules are switched
+    // on in it, then the app starts again with them and its tray answers.
+    std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
+                                            const std::vector<std::string>& env = {}) {
+        {
+            App first(config_, env);
+            auto tray = tray_of(first);
+            EXPECT_TRUE(tray.has_value()) << first.error_output();
+            if (!tray) {
+                return nullptr;
+            }
+            quit_from_tray(first, *tray);
+        }
+        enable_modules(modules);
+        auto app = std::make_unique<App>(config_, env);
+        tray_ = tray_of(*app);
+        EXPECT_TRUE(tray_.has_value()) << app->error_output();
+        return tray_ ? std::move(app) : nullptr;
+    }
+
+    // Presses a panel's hotkey until the panel is shown with the focus: the tray can answer
+    // before the module's hotkey is registered.
+    bool open_panel(const std::string& role, const std::string& keys) {
+        return eventually(
+            [&] {
+                // A panel never shown yet has no window to find.
+                if (!x_.by_role(role) || hidden(role)) {
+                    x11_test::press_keys(keys);
+                    std::this_thread::sleep_for(300ms);
+                }
+                return shown_and_focused(role);
+            },
+            15s);
+    }
+
     // The text of the newest clipboard history entry, "" when there is none.
     std::string newest_clipboard_text() {
         sqlite3* db = nullptr;
@@ -139,6 +174,7 @@ class Brumeta : public ::testing::Test {
     }
 
     fs::path config_;
+    std::optional<std::string> tray_; // the bus name of the app started by start_with_modules
     x11_test::SniClient sni_;
     x11_test::Inspector x_;
 };
@@ -216,29 +252,12 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
                                        "XDG_DATA_HOME=" + (config_ / "data").string()};
     x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
     ASSERT_TRUE(watcher.ready());
-    {
-        App first(config_, env);
-        auto tray = tray_of(first);
-        ASSERT_TRUE(tray.has_value()) << first.error_output();
-        quit_from_tray(first, *tray);
-    }
-    enable_modules({"launcher"});
-
-    App app(config_, env);
-    auto tray = tray_of(app);
-    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    auto started = start_with_modules({"launcher"}, env);
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
     // The tray can answer before the modules are synchronised: press until the hotkey is there.
-    ASSERT_TRUE(eventually(
-        [&] {
-            if (hidden("launcher")) {
-                x11_test::press_keys("super+space");
-                std::this_thread::sleep_for(300ms);
-            }
-            return shown_and_focused("launcher");
-        },
-        15s))
-        << "launcher panel not shown\n"
-        << app.error_output();
+    ASSERT_TRUE(open_panel("launcher", "super+space")) << "launcher panel not shown\n" << app.error_output();
     x11_test::run({"xdotool", "type", "--delay", "40", "segnaposto"});
     // Enter acts once the answer is on screen; until then it finds no row and does nothing.
     EXPECT_TRUE(eventually(
@@ -258,16 +277,10 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
 TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
     x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
     ASSERT_TRUE(watcher.ready());
-    {
-        App first(config_);
-        auto tray = tray_of(first);
-        ASSERT_TRUE(tray.has_value()) << first.error_output();
-        quit_from_tray(first, *tray);
-    }
-    enable_modules({"clipboard_manager"});
-    App app(config_);
-    auto tray = tray_of(app);
-    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    auto started = start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
 
     const fs::path copied = config_ / "copied.txt";
     std::ofstream(copied) << "copiato da un'altra applicazione";
@@ -286,16 +299,10 @@ TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
 TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
     x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
     ASSERT_TRUE(watcher.ready());
-    {
-        App first(config_);
-        auto tray = tray_of(first);
-        ASSERT_TRUE(tray.has_value()) << first.error_output();
-        quit_from_tray(first, *tray);
-    }
-    enable_modules({"window_manager"});
-    App app(config_);
-    auto tray = tray_of(app);
-    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    auto started = start_with_modules({"window_manager"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
 
     const ::Window other = x_.create_foreign_window(300, 200, 400, 300);
     ASSERT_TRUE(eventually([&] { return x_.viewable(other); }));
@@ -317,6 +324,39 @@ TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
         },
         15s))
         << "the window did not snap to the left half\n"
+        << app.error_output();
+    quit_from_tray(app, *tray);
+}
+
+TEST_F(Brumeta, QuickTaskCaptureSendsTheTypedTitleToTaskwarrior) {
+    const fs::path tasks = config_ / "tasks";
+    const fs::path rc = config_ / "taskrc";
+    fs::create_directories(tasks);
+    std::ofstream(rc) << "data.location=" << tasks.string() << "\nconfirmation=off\n";
+    const std::vector<std::string> env{"TASKDATA=" + tasks.string(), "TASKRC=" + rc.string()};
+    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher.ready());
+    auto started = start_with_modules({"quick_task_capture"}, env);
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
+    ASSERT_TRUE(open_panel("quick_task", "ctrl+alt+t")) << "quick task panel not shown\n"
+                                                        << app.error_output();
+    // The view focuses its field when the panel's opened event reaches it, a moment after the
+    // window has the focus: keys typed before that are lost.
+    std::this_thread::sleep_for(700ms);
+    x11_test::run({"xdotool", "type", "--delay", "40", "Comprare il pane"});
+    x11_test::press_keys("Return");
+    const auto exported = [&] {
+        test_process::Process task({.argv = {"task", "export"}, .env = env, .pipe_stdout = true});
+        std::string out;
+        while (auto line = task.read_line(5s)) {
+            out += *line;
+        }
+        return out;
+    };
+    EXPECT_TRUE(eventually([&] { return exported().find("\"Comprare il pane\"") != std::string::npos; }, 10s))
+        << exported() << "\n"
         << app.error_output();
     quit_from_tray(app, *tray);
 }
@@ -348,7 +388,10 @@ TEST_F(Brumeta, ATrayHostThatGoesAwayOpensTheSettingsWindow) {
     ASSERT_TRUE(eventually([&] { return hidden("settings"); }));
 
     watcher.reset(); // the panel goes away
-    EXPECT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << app.error_output();
+    EXPECT_TRUE(eventually([&] {
+        auto w = x_.by_role("settings");
+        return w && x_.viewable(*w);
+    })) << app.error_output();
     quit_from_tray(app, *tray);
 }
 

@@ -6,7 +6,17 @@
 
 namespace brumeta::x11_test {
 
-Inspector::Inspector() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+// Windows of other programs come and go while a test looks at them: a request about one that
+// has just gone fails, and the query answers as if it had found nothing.
+int ignore_x_error(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+} // namespace
+
+Inspector::Inspector() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignore_x_error);
+}
 
 Inspector::~Inspector() {
     if (display_ != nullptr) {

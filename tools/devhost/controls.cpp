@@ -412,6 +412,8 @@ Result session(const Json& args) {
     }
     fake::session::set_wayland(*wayland);
     return Json(nullptr);
+}
+
 Result notifications(const Json& /*args*/) {
     Json out = Json::array();
     for (const auto& shown : fake::notify::shown()) {

@@ -2,47 +2,17 @@
 // `Notify` call on the session bus. With no service (or no bus) the call fails at once and the
 // notification is dropped: there is nowhere else to show it.
 //
-// Each notification uses a connection of its own rather than GLib's shared session connection:
-// the shared one ends the whole process when the bus goes away. The bus is never started on
-// our behalf (GLib would launch one through dbus-launch when an X display is set).
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-
+// Each notification uses a connection of its own rather than GLib's shared session connection
+// (see session_bus.hpp).
 #include <gio/gio.h>
 
+#include "platform/linux/session_bus.hpp"
 #include "platform/notify.hpp"
 
 namespace brumeta::platform::notify {
-namespace {
-
-std::optional<std::string> session_bus_address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        address != nullptr && *address != '\0') {
-        return std::string(address);
-    }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-        const std::filesystem::path socket = std::filesystem::path(runtime) / "bus";
-        std::error_code error;
-        if (std::filesystem::exists(socket, error)) {
-            return "unix:path=" + socket.string();
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 void show(const std::string& title, const std::string& body) {
-    const auto address = session_bus_address();
-    if (!address) {
-        return;
-    }
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
+    GDBusConnection* bus = linux_desktop::open_own_session_bus();
     if (bus == nullptr) {
         return;
     }

@@ -30,15 +30,8 @@ GdkRectangle main_workarea() {
     return area;
 }
 
-// While a keyboard grab is active (our own hotkey press, a menu of another client), X sends
-// a focus-out although the focus stays where it was; only a real move of the focus counts.
-bool focus_still_inside(GtkWindow* window) {
-    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-    if (gdk_window == nullptr) {
-        return false;
-    }
-    Display* display = GDK_WINDOW_XDISPLAY(gdk_window);
-    const ::Window ours = GDK_WINDOW_XID(gdk_window);
+// Whether the input focus is `ours` or a window inside it.
+bool focus_within(Display* display, ::Window ours) {
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
@@ -62,6 +55,23 @@ bool focus_still_inside(GtkWindow* window) {
         focus = parent;
     }
     return false;
+}
+
+// While a keyboard grab is active (our own hotkey press, a menu of another client), X sends
+// a focus-out although the focus stays where it was; only a real move of the focus counts.
+bool focus_still_inside(GtkWindow* window) {
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    if (gdk_window == nullptr) {
+        return false;
+    }
+    Display* display = GDK_WINDOW_XDISPLAY(gdk_window);
+    const ::Window ours = GDK_WINDOW_XID(gdk_window);
+    // The focused window belongs to another program and may go away while we walk up from it.
+    GdkDisplay* gdk_display = gdk_window_get_display(gdk_window);
+    gdk_x11_display_error_trap_push(gdk_display);
+    const bool inside = focus_within(display, ours);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
+    return inside;
 }
 
 gboolean on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {

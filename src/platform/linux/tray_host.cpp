@@ -9,6 +9,7 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include "platform/linux/session_bus.hpp"
 #include "platform/session.hpp"
 #include "platform/tray.hpp"
 
@@ -115,15 +116,16 @@ void start() {
             gtk_clipboard_get_for_display(display, gdk_atom_intern(s.xembed_selection.c_str(), FALSE));
         g_signal_connect(selection, "owner-change", G_CALLBACK(on_xembed_owner_change), nullptr);
     }
-    // The state now, then every change from the main loop.
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    // The state now, then every change from the main loop, on a connection of our own: GLib's
+    // shared one may still be setting itself up on another thread at start-up.
+    if (GDBusConnection* bus = linux_desktop::open_own_session_bus()) {
         s.status_notifier = host_registered(bus);
         g_dbus_connection_signal_subscribe(bus, nullptr, watcher_interface, "StatusNotifierHostRegistered",
                                            watcher_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                            on_host_registered, nullptr, nullptr);
         g_bus_watch_name_on_connection(bus, watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
                                        on_watcher_vanished, nullptr, nullptr);
-        g_object_unref(bus);
+        // Kept for the life of the process: the watches live on it.
     }
     s.reported = available_now();
 }
