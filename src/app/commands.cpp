@@ -6,11 +6,6 @@
 #include "app/module_commands.hpp"
 #include "clipboard/commands.hpp"
 #include "desktop/commands.hpp"
-#include "launcher/commands.hpp"
-#include "modules/commands.hpp"
-#include "permissions/commands.hpp"
-#include "snippets/commands.hpp"
-#include "window_manager/commands.hpp"
 #include "emoji/commands.hpp"
 #include "launcher/commands.hpp"
 #include "modules/commands.hpp"
@@ -19,6 +14,8 @@
 #include "quick_task/commands.hpp"
 #include "scratchpad/commands.hpp"
 #include "shelf/commands.hpp"
+#include "snippets/commands.hpp"
+#include "window_manager/commands.hpp"
 #include "windows/commands.hpp"
 
 namespace brumeta::app {

@@ -97,7 +97,7 @@ double from_celsius(Scale to, double c) {
     return c;
 }
 
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
+std::string replace_all(const std::string& s, std::string_view from, std::string_view to) {
     std::string out;
     out.reserve(s.size());
     std::size_t pos = 0;

@@ -13,7 +13,7 @@ std::string hex_digest(std::string_view input, const EVP_MD* md) {
     }
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(len * 2);
+    out.reserve(static_cast<std::size_t>(len) * 2);
     for (unsigned int i = 0; i < len; ++i) {
         out.push_back(hex[digest[i] >> 4]);
         out.push_back(hex[digest[i] & 0x0F]);

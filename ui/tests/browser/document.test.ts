@@ -28,7 +28,7 @@ describe('document and theme', () => {
   });
 
   it('frames a transparent panel in one rounded, blurred surface', async () => {
-    const page = await session().open('clipboard');
+    const page = await session().open('shelf');
     const look = await page.evaluate(() => {
       const frame = getComputedStyle(document.querySelector('.panel-frame')!);
       const surface = getComputedStyle(document.querySelector('.panel-frame > .surface')!);
