@@ -1,7 +1,6 @@
 #include "clipboard/poller.hpp"
 
 #include <fstream>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,11 @@ TEST_F(PollerTest, TextWinsOverPngAndBlankTextLeavesThePng) {
     ASSERT_EQ(all[0].kind, "image");
     const std::filesystem::path png = *all[0].image_path;
     EXPECT_EQ(png.parent_path(), images());
-    EXPECT_TRUE(std::regex_match(png.filename().string(), std::regex("[0-9a-f]+\\.png")));
+    const std::string name = png.filename().string();
+    const std::string stem = name.substr(0, name.size() - std::string(".png").size());
+    EXPECT_TRUE(name.ends_with(".png") && !stem.empty() &&
+                stem.find_first_not_of("0123456789abcdef") == std::string::npos)
+        << name;
     std::ifstream in(png, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\x89PNG-2");
 }
