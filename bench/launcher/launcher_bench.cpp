@@ -69,9 +69,7 @@ struct SearchFixture {
         platform::fake::applications::set_installed(apps);
         ::setenv("HOME", home.c_str(), 1);
         launcher::reindex_all();
-        std::vector<launcher::files::FileEntry> list;
-        launcher::files::walk(home.string(), 0, list);
-        for (const auto& e : list) {
+        for (const auto& e : launcher::files::list_folder(home.string()).entries()) {
             lowered.push_back(launcher::text::lower(e.name));
         }
     }

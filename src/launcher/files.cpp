@@ -1,22 +1,30 @@
 // The walk uses opendir/readdir directly: the entry type from readdir saves a stat per entry,
-// and the rebuild runs synchronously on the main thread.
+// and the rebuild runs synchronously on the main thread. One path buffer grows and shrinks with
+// the walk, so listing an entry copies bytes but allocates nothing of its own.
 #include "launcher/files.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
-#include "launcher/name_index.hpp"
 #include "launcher/text.hpp"
 
 namespace brumeta::launcher::files {
 namespace {
 
-NameIndex<FileEntry>& INDEX() {
+struct Index {
+    std::mutex mutex;
+    Listing listing;
+};
+
+Index& INDEX() {
     // Never destroyed: detached threads may still use it while the process exits.
-    static auto& index = *new NameIndex<FileEntry>;
+    static auto& index = *new Index;
     return index;
 }
 
@@ -54,42 +62,121 @@ bool has_invalid_utf8(std::string_view s) {
     return false;
 }
 
+class Walk {
+  public:
+    explicit Walk(Listing& out) : out_(out) {}
+
+    // `path` holds the folder's path; `repaired` is true when it is not valid UTF-8.
+    void folder(std::string& path, int depth, bool repaired) {
+        if (depth > max_depth || out_.size() >= max_entries) {
+            return;
+        }
+        DIR* dir = ::opendir(path.c_str());
+        if (dir == nullptr) {
+            return;
+        }
+        if (path.empty() || path.back() != '/') {
+            path.push_back('/');
+        }
+        const std::size_t folder_size = path.size();
+        while (const dirent* entry = ::readdir(dir)) {
+            if (out_.size() >= max_entries) {
+                continue;
+            }
+            const std::string_view name(entry->d_name);
+            if (name.empty() || name.front() == '.' || is_skipped(name)) {
+                continue;
+            }
+            path.resize(folder_size);
+            path += name;
+            const bool dir_entry = is_directory(path, entry->d_type);
+            const bool invalid = repaired || has_invalid_utf8(name);
+            if (invalid) {
+                const std::string valid_name = text::valid_utf8(name);
+                out_.add(text::valid_utf8(path), valid_name.size(), dir_entry);
+            } else {
+                out_.add(path, name.size(), dir_entry);
+            }
+            if (dir_entry) {
+                folder(path, depth + 1, invalid);
+            }
+        }
+        path.resize(folder_size);
+        ::closedir(dir);
+    }
+
+  private:
+    Listing& out_;
+};
+
 } // namespace
 
-void walk(const std::string& folder, int depth, std::vector<FileEntry>& list) {
-    if (depth > max_depth || list.size() >= max_entries) {
-        return;
+char* Listing::room_for(std::size_t size) {
+    if (size > block_left_) {
+        const std::size_t block = std::max(size, block_size);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+        block_next_ = blocks_.back().get();
+        block_left_ = block;
     }
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-    while (const dirent* entry = ::readdir(dir)) {
-        if (list.size() >= max_entries) {
-            continue;
-        }
-        const std::string_view name(entry->d_name);
-        if (name.empty() || name.front() == '.' || is_skipped(name)) {
-            continue;
-        }
-        std::string path = prefix;
-        path += name;
-        const bool dir_entry = is_directory(path, entry->d_type);
-        if (has_invalid_utf8(path)) {
-            list.push_back(
-                {.name = text::valid_utf8(name), .path = text::valid_utf8(path), .is_dir = dir_entry});
-        } else if (dir_entry) {
-            list.push_back({.name = std::string(name), .path = path, .is_dir = true});
-        } else {
-            list.push_back({.name = std::string(name), .path = std::move(path), .is_dir = false});
-            continue;
-        }
-        if (dir_entry) {
-            walk(path, depth + 1, list);
+    char* at = block_next_;
+    block_next_ += size;
+    block_left_ -= size;
+    return at;
+}
+
+void Listing::add(std::string_view path, std::size_t name_size, bool is_dir) {
+    const std::string_view name = path.substr(path.size() - name_size);
+    std::string non_ascii;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            non_ascii = text::lower(name);
+            break;
         }
     }
-    ::closedir(dir);
+    const std::size_t lowered_size = non_ascii.empty() ? name_size : non_ascii.size();
+    char* at = room_for(path.size() + lowered_size);
+    std::memcpy(at, path.data(), path.size());
+    char* lowered = at + path.size();
+    if (non_ascii.empty()) {
+        for (const char c : name) {
+            *lowered++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    } else {
+        std::memcpy(lowered, non_ascii.data(), non_ascii.size());
+    }
+    slots_.push_back({at, static_cast<std::uint32_t>(path.size()), static_cast<std::uint32_t>(name_size),
+                      static_cast<std::uint32_t>(lowered_size), is_dir});
+}
+
+FileEntry Listing::entry(std::size_t i) const {
+    const Slot& s = slots_[i];
+    const std::string_view path(s.path, s.path_size);
+    return {.name = std::string(path.substr(s.path_size - s.name_size)),
+            .path = std::string(path),
+            .is_dir = s.is_dir};
+}
+
+std::string_view Listing::lowered_name(std::size_t i) const {
+    const Slot& s = slots_[i];
+    return {s.path + s.path_size, s.lowered_size};
+}
+
+std::vector<FileEntry> Listing::entries() const {
+    std::vector<FileEntry> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+        out.push_back(entry(i));
+    }
+    return out;
+}
+
+Listing list_folder(const std::string& folder) {
+    Listing listing;
+    listing.reserve(max_entries);
+    std::string path = folder;
+    path.reserve(4096);
+    Walk(listing).folder(path, 0, has_invalid_utf8(folder));
+    return listing;
 }
 
 void reindex() {
@@ -97,18 +184,34 @@ void reindex() {
     if (home == nullptr || has_invalid_utf8(home)) {
         return;
     }
-    std::vector<FileEntry> list;
-    list.reserve(max_entries);
-    walk(home, 0, list);
-    INDEX().replace(std::move(list));
+    Listing listing = list_folder(home);
+    {
+        auto& index = INDEX();
+        std::scoped_lock lock(index.mutex);
+        std::swap(index.listing, listing);
+    }
+    // The old listing is freed here, after the lock.
 }
 
 std::vector<FileEntry> search(std::string_view query) {
-    return INDEX().search(query, max_results);
+    const std::string needle = text::lower(query);
+    std::vector<FileEntry> out;
+    auto& index = INDEX();
+    std::scoped_lock lock(index.mutex);
+    const Listing& listing = index.listing;
+    for (std::size_t i = 0; i < listing.size() && out.size() < max_results; ++i) {
+        if (listing.lowered_name(i).find(needle) != std::string_view::npos) {
+            out.push_back(listing.entry(i));
+        }
+    }
+    return out;
 }
 
 void reset_for_tests() {
-    INDEX().replace({});
+    Listing empty;
+    auto& index = INDEX();
+    std::scoped_lock lock(index.mutex);
+    std::swap(index.listing, empty);
 }
 
 } // namespace brumeta::launcher::files

@@ -1,6 +1,8 @@
 // The file index: files and folders of the home folder in memory, searched by name.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,40 @@ constexpr std::size_t max_entries = 20000;
 constexpr int max_depth = 4; // the home folder is depth 0
 constexpr std::size_t max_results = 8;
 
-// Appends the entries of `folder` (at `depth`) and of its subfolders, depth-first, parent
+// Entries in walk order, packed into blocks of text: each path with its name lower-cased once
+// beside it, so a rebuild allocates almost nothing per entry and a search scans names only.
+// The blocks are small enough to come from the heap rather than fresh pages of their own, so a
+// rebuild reuses the memory the previous one gave back.
+class Listing {
+  public:
+    // `path` is valid UTF-8; its last `name_size` bytes are the name.
+    void add(std::string_view path, std::size_t name_size, bool is_dir);
+    std::size_t size() const { return slots_.size(); }
+    FileEntry entry(std::size_t i) const;
+    std::string_view lowered_name(std::size_t i) const;
+    std::vector<FileEntry> entries() const;
+    void reserve(std::size_t entries) { slots_.reserve(entries); }
+
+  private:
+    struct Slot {
+        const char* path; // the lower-cased name follows it
+        std::uint32_t path_size;
+        std::uint32_t name_size;
+        std::uint32_t lowered_size;
+        bool is_dir;
+    };
+    static constexpr std::size_t block_size = 32 * 1024;
+    char* room_for(std::size_t size);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_left_ = 0;
+    char* block_next_ = nullptr;
+    std::vector<Slot> slots_;
+};
+
+// The entries of `folder` and of its subfolders down to the depth limit, depth-first, parent
 // before children, leaving out hidden entries and bulky build and system folders.
-void walk(const std::string& folder, int depth, std::vector<FileEntry>& list);
+Listing list_folder(const std::string& folder);
 
 // Rebuilds the index from $HOME (left as it was when HOME is missing). Walks outside the lock.
 void reindex();

@@ -48,8 +48,7 @@ TEST(FileWalkTest, PrunesHiddenAndSkippedFoldersAndStopsBelowTheDepthLimit) {
     touch(h / "x" / "dist" / "bundle.js");
     touch(h / "x" / "Dist");
 
-    std::vector<files::FileEntry> list;
-    files::walk(h.string(), 0, list);
+    const auto list = files::list_folder(h.string()).entries();
     const auto got = relative_paths(list, h);
 
     for (const char* present :
@@ -68,8 +67,7 @@ TEST(FileWalkTest, PrunesHiddenAndSkippedFoldersAndStopsBelowTheDepthLimit) {
 TEST(FileWalkTest, ParentsComeBeforeTheirChildrenInListingOrder) {
     test::TempDir home;
     touch(home.path() / "a" / "b" / "c.txt");
-    std::vector<files::FileEntry> list;
-    files::walk(home.path().string() + "/", 0, list);
+    const auto list = files::list_folder(home.path().string() + "/").entries();
     EXPECT_EQ(relative_paths(list, home.path()), (std::vector<std::string>{"a/", "a/b/", "a/b/c.txt"}));
     EXPECT_EQ(list[0].path, (home.path() / "a").string()) << "no doubled slash after a home ending in '/'";
 }
@@ -82,8 +80,7 @@ TEST(FileWalkTest, FollowsFolderLinksAndTheDepthLimitEndsTheirCycles) {
     fs::create_directory_symlink(home.path(), home.path() / "real" / "loop");
     fs::create_symlink(home.path() / "missing", home.path() / "dangling");
 
-    std::vector<files::FileEntry> list;
-    files::walk(home.path().string(), 0, list);
+    const auto list = files::list_folder(home.path().string()).entries();
     const auto got = relative_paths(list, home.path());
     EXPECT_TRUE(contains(got, "link/")) << "a link to a folder is a folder";
     EXPECT_TRUE(contains(got, "link/inside.txt"));
@@ -99,8 +96,7 @@ TEST(FileWalkTest, StopsAddingAtTheCapAndStillCompletes) {
             touch(home.path() / ("d" + std::to_string(d)) / ("f" + std::to_string(f)));
         }
     }
-    std::vector<files::FileEntry> list;
-    files::walk(home.path().string(), 0, list);
+    const auto list = files::list_folder(home.path().string()).entries();
     EXPECT_EQ(list.size(), files::max_entries);
 }
 
@@ -111,20 +107,23 @@ TEST(FileWalkTest, AnUnreadableFolderIsListedButNotEntered) {
     test::TempDir home;
     touch(home.path() / "locked" / "inside.txt");
     fs::permissions(home.path() / "locked", fs::perms::none);
-    std::vector<files::FileEntry> list;
-    files::walk(home.path().string(), 0, list);
+    const auto list = files::list_folder(home.path().string()).entries();
     EXPECT_EQ(relative_paths(list, home.path()), std::vector<std::string>{"locked/"});
     fs::permissions(home.path() / "locked", fs::perms::owner_all);
 }
 
-TEST(FileWalkTest, NamesThatAreNotUtf8AreRepaired) {
+TEST(FileWalkTest, NamesThatAreNotUtf8AreRepairedAndSoAreThePathsBelowThem) {
     test::TempDir home;
-    touch(home.path() / "caf\xe9.txt");
-    std::vector<files::FileEntry> list;
-    files::walk(home.path().string(), 0, list);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].name, "caf\uFFFD.txt");
-    EXPECT_EQ(list[0].path, home.path().string() + "/caf\uFFFD.txt");
+    touch(home.path() / "caf\xe9" / "Menu.txt");
+    const auto listing = files::list_folder(home.path().string());
+    const auto list = listing.entries();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "caf\uFFFD");
+    EXPECT_EQ(list[0].path, home.path().string() + "/caf\uFFFD");
+    EXPECT_EQ(list[1].name, "Menu.txt");
+    EXPECT_EQ(list[1].path, home.path().string() + "/caf\uFFFD/Menu.txt");
+    EXPECT_EQ(listing.lowered_name(0), "caf\uFFFD");
+    EXPECT_EQ(listing.lowered_name(1), "menu.txt");
 }
 
 } // namespace
