@@ -12,6 +12,7 @@
 #include "clipboard/history_store.hpp"
 #include "db/data_dir.hpp"
 #include "platform/pasteboard.hpp"
+#include "platform/process.hpp"
 
 namespace brumeta::clipboard::poller {
 namespace {
@@ -113,6 +114,7 @@ bool capture(const std::filesystem::path& images_dir) {
 }
 
 void poller_loop() {
+    platform::process::name_current_thread("clipboard-poll");
     auto& p = POLLER();
     std::unique_lock lock(p.mutex);
     while (!p.stopping) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/hotkey_facility.hpp"
+#include "platform/process.hpp"
 
 namespace brumeta::hotkey_manager {
 namespace {
@@ -78,6 +79,7 @@ void call_guarded(const Handler& handler, const std::string& module) {
 }
 
 void listener_loop() {
+    platform::process::name_current_thread("hotkey-listen");
     while (auto event = facility::next_event()) {
         if (!event->pressed) {
             continue;

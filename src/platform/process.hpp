@@ -11,5 +11,7 @@ bool is_alive(std::uint32_t pid);
 bool is_same_executable(std::uint32_t pid);
 // Asks the process to end (the default termination signal); does not wait.
 void terminate(std::uint32_t pid);
+// Names the calling thread for tools that list threads (at most 15 bytes are kept).
+void name_current_thread(const char* name);
 
 } // namespace brumeta::platform::process

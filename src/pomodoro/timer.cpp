@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/notify.hpp"
+#include "platform/process.hpp"
 #include "platform/tray.hpp"
 #include "pomodoro/store.hpp"
 #include "tray/menu.hpp"
@@ -55,6 +56,7 @@ void notify(std::string_view message) {
 }
 
 void ticker_loop() {
+    platform::process::name_current_thread("pomodoro-tick");
     auto& t = ticker();
     std::unique_lock lock(t.mutex);
     while (!t.stopping) {

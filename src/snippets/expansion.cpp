@@ -8,6 +8,7 @@
 
 #include "paste/paste.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/process.hpp"
 #include "snippets/buffer.hpp"
 #include "snippets/store.hpp"
 
@@ -50,6 +51,7 @@ void on_stream_key(std::uint16_t key_code) {
 }
 
 void tap_loop() {
+    platform::process::name_current_thread("snippet-keys");
     if (!platform::keyboard::run_key_stream(on_stream_key)) {
         std::fputs("[brumeta] impossibile installare l'event tap per lo Snippet Manager (Accessibility non "
                    "concesso?)\n",

@@ -73,6 +73,9 @@ void process::terminate(std::uint32_t pid) {
     s.running.erase(pid);
 }
 
+// Thread names only show in tools that list threads; the test host keeps them all the same.
+void process::name_current_thread(const char* /*name*/) {}
+
 namespace fake::paths {
 void set_config_dir(std::optional<std::filesystem::path> dir) {
     auto& s = state();

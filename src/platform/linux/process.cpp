@@ -1,6 +1,9 @@
 // Processes through /proc and signals: liveness with signal 0, identity by comparing the
 // executables behind /proc/<pid>/exe, termination with SIGTERM.
+#include <pthread.h>
+
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -40,6 +43,12 @@ void terminate(std::uint32_t pid) {
         return;
     }
     ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
+void name_current_thread(const char* name) {
+    char kept[16] = {};
+    std::strncpy(kept, name, sizeof kept - 1);
+    pthread_setname_np(pthread_self(), kept);
 }
 
 } // namespace brumeta::platform::process

@@ -14,6 +14,7 @@
 #include "platform/linux/display_scale.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
+#include "platform/process.hpp"
 
 namespace brumeta::platform {
 namespace {
@@ -80,6 +81,7 @@ bool start_recording() {
     }
     XSync(control, False);
     std::thread([data, context] {
+        platform::process::name_current_thread("x11-clicks");
         // Blocks for the life of the process, calling on_recorded for every press.
         XRecordEnableContext(data, context, on_recorded, nullptr);
     }).detach();

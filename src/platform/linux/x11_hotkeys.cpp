@@ -22,6 +22,7 @@
 
 #include "platform/hotkey_facility.hpp"
 #include "platform/linux/x11_keys.hpp"
+#include "platform/process.hpp"
 
 namespace brumeta::platform {
 
@@ -103,7 +104,10 @@ class Listener {
         }
         load_keyboard();
         try {
-            std::thread([this] { loop(); }).detach();
+            std::thread([this] {
+                platform::process::name_current_thread("x11-hotkeys");
+                loop();
+            }).detach();
         } catch (const std::system_error& e) {
             return std::unexpected(std::string("impossibile avviare il thread delle hotkey: ") + e.what());
         }
