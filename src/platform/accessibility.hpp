@@ -47,6 +47,12 @@ std::optional<Rect> frame(Window window);
 std::optional<std::string> title(Window window);
 // Moves, then resizes the window so its outer frame is `target`.
 void set_frame(Window window, const Rect& target);
+struct FrameChange {
+    Window window;
+    Rect frame;
+};
+// The same as set_frame for each, in order, with the moves made side by side.
+void set_frames(const std::vector<FrameChange>& changes);
 // Brings the window in front and gives it focus.
 void raise_and_focus(Window window);
 // The process owning the window.

@@ -102,6 +102,7 @@ std::expected<void, std::string> apply(std::int64_t id) {
     // For this call only: an application quits or starts between two applies.
     std::map<std::string, std::optional<std::int32_t>> pids;
     std::map<std::int32_t, AppWindows> windows;
+    std::vector<ax::FrameChange> changes;
     for (const auto& entry : *entries) {
         auto it = pids.find(entry.bundle_id);
         if (it == pids.end()) {
@@ -114,11 +115,12 @@ std::expected<void, std::string> apply(std::int64_t id) {
         if (app == windows.end()) {
             app = windows.emplace(*it->second, read_windows(*it->second)).first;
         }
-        // A window closed meanwhile is skipped by set_frame itself.
         if (const auto target = layout_target(entry.title, app->second.titles)) {
-            ax::set_frame(app->second.windows[*target], {entry.x, entry.y, entry.w, entry.h});
+            changes.push_back({app->second.windows[*target], {entry.x, entry.y, entry.w, entry.h}});
         }
     }
+    // A window closed meanwhile is skipped by set_frames itself.
+    ax::set_frames(changes);
     return {};
 }
 

@@ -231,6 +231,25 @@ TEST_F(X11Layouts, SavedFramesOfTwoClientsAreRestored) {
     EXPECT_EQ(outer_frame(inspect, windows[0]), rounded(saved[0]));
 }
 
+TEST(X11Windows, SideBySideMovesReachEveryWindowAndTheLastChangeOfOneWindowWins) {
+    x11_test::Inspector inspect;
+    Client theta("BrumetaTheta", {"uno", "due", "tre"});
+    Client gone("BrumetaIota", {"via"});
+    const auto windows = theta.windows();
+    const auto vanished = gone.window(0);
+    gone.quit();
+    maximize(inspect, windows[2]);
+    const std::vector<ax::FrameChange> changes{{windows[0], {10, 10, 400, 300}},
+                                               {windows[1], {900, 20, 300, 300}},
+                                               {vanished, {0, 0, 200, 200}},
+                                               {windows[2], {200, 400, 640, 380}},
+                                               {windows[1], {500, 60, 300, 500}}};
+    ax::set_frames(changes);
+    EXPECT_EQ(outer_frame(inspect, windows[0]), rounded(changes[0].frame));
+    EXPECT_EQ(outer_frame(inspect, windows[1]), rounded(changes[4].frame)) << "named twice: the last change";
+    EXPECT_EQ(outer_frame(inspect, windows[2]), rounded(changes[3].frame)) << "left the maximized state";
+}
+
 TEST(X11Windows, ARefusedResizeOrAVanishedWindowEndsQuietly) {
     x11_test::Inspector inspect;
     Client fixed("BrumetaFixed", {"fisso"}, true);

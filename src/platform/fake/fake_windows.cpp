@@ -219,6 +219,12 @@ void accessibility::set_frame(Window window, const Rect& target) {
     }
 }
 
+void accessibility::set_frames(const std::vector<FrameChange>& changes) {
+    for (const auto& c : changes) {
+        set_frame(c.window, c.frame);
+    }
+}
+
 void accessibility::raise_and_focus(Window window) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);

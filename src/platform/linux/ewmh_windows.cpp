@@ -271,21 +271,30 @@ struct Placement {
     bool maximized = false;
 };
 
-Placement placement(const Session& s, xcb_window_t w, bool with_state) {
-    auto geometry_cookie = xcb_get_geometry(s.conn(), w);
-    auto origin_cookie = xcb_translate_coordinates(s.conn(), w, s.root(), 0, 0);
-    auto extents_cookie = s.request(w, s.atom(net_frame_extents), XCB_ATOM_CARDINAL);
-    xcb_get_property_cookie_t state_cookie{};
-    if (with_state) {
-        state_cookie = s.request(w, s.atom(net_wm_state), XCB_ATOM_ATOM);
-    }
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(s.conn(), geometry_cookie, nullptr);
-    xcb_translate_coordinates_reply_t* origin =
-        xcb_translate_coordinates_reply(s.conn(), origin_cookie, nullptr);
+// A placement read asked for and not yet answered: the requests of many windows travel
+// together and their answers come back in one round trip.
+struct PlacementRequest {
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+    xcb_get_property_cookie_t extents;
+    xcb_get_property_cookie_t state;
+    bool with_state;
+};
+
+PlacementRequest request_placement(const Session& s, xcb_window_t w, bool with_state) {
+    return {xcb_get_geometry(s.conn(), w), xcb_translate_coordinates(s.conn(), w, s.root(), 0, 0),
+            s.request(w, s.atom(net_frame_extents), XCB_ATOM_CARDINAL),
+            with_state ? s.request(w, s.atom(net_wm_state), XCB_ATOM_ATOM) : xcb_get_property_cookie_t{},
+            with_state};
+}
+
+Placement read_placement(const Session& s, const PlacementRequest& r) {
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(s.conn(), r.geometry, nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(s.conn(), r.origin, nullptr);
     Placement out;
-    out.extents = extents_from(s.reply(extents_cookie, XCB_ATOM_CARDINAL));
-    if (with_state) {
-        const auto state = Session::words(s.reply(state_cookie, XCB_ATOM_ATOM));
+    out.extents = extents_from(s.reply(r.extents, XCB_ATOM_CARDINAL));
+    if (r.with_state) {
+        const auto state = Session::words(s.reply(r.state, XCB_ATOM_ATOM));
         out.maximized = std::ranges::any_of(state, [&](std::uint32_t a) {
             return a == s.atom(net_wm_state_maximized_vert) || a == s.atom(net_wm_state_maximized_horz);
         });
@@ -300,14 +309,18 @@ Placement placement(const Session& s, xcb_window_t w, bool with_state) {
     return out;
 }
 
+Placement placement(const Session& s, xcb_window_t w, bool with_state) {
+    return read_placement(s, request_placement(s, w, with_state));
+}
+
 std::optional<PixelRect> pixel_frame(const Session& s, xcb_window_t w) {
     return placement(s, w, false).frame;
 }
 
-// Polls `done` until it holds or the window manager had its time.
+// Polls `done` until it holds or the window manager had its time (and `extra` more).
 template <typename F>
-bool settle(F&& done) {
-    const auto deadline = Clock::now() + settle_timeout;
+bool settle(F&& done, Clock::duration extra = {}) {
+    const auto deadline = Clock::now() + settle_timeout + extra;
     while (true) {
         if (done()) {
             return true;
@@ -402,58 +415,99 @@ std::optional<std::string> ax::title(Window window) {
 }
 
 void ax::set_frame(Window window, const Rect& target) {
+    set_frames({{window, target}});
+}
+
+// Every request goes out before any answer is awaited, and the window manager works through
+// them while we wait for all at once: a layout of fifty windows costs about what one move does.
+void ax::set_frames(const std::vector<FrameChange>& changes) {
     Session s;
     if (!s) {
         return;
     }
-    const auto w = xid(window);
-    auto now = placement(s, w, true);
-    if (!now.frame) {
-        return; // gone
+    struct Move {
+        xcb_window_t window;
+        PixelRect wanted;
+        Placement now;
+    };
+    std::vector<Move> moves;
+    {
+        std::vector<PlacementRequest> requests;
+        requests.reserve(changes.size());
+        for (const auto& c : changes) {
+            requests.push_back(request_placement(s, xid(c.window), true));
+        }
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            // A window named twice ends where the last change puts it, as one move after the
+            // other would leave it.
+            const bool named_again =
+                std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1, changes.end(),
+                            [&](const FrameChange& c) { return c.window == changes[i].window; });
+            const Rect& target = changes[i].frame;
+            // Edges rounded, not sizes, so neighbouring snaps (thirds) meet without a gap.
+            const std::int64_t left = to_pixels(target.x);
+            const std::int64_t top = to_pixels(target.y);
+            const PixelRect wanted{left, top, to_pixels(target.x + target.width) - left,
+                                   to_pixels(target.y + target.height) - top};
+            Placement now = read_placement(s, requests[i]);
+            if (named_again) {
+                continue;
+            }
+            // A window that is gone is left alone, and so is one already there (a window
+            // manager may ignore a request that changes nothing).
+            if (now.frame && !(now.frame == wanted && !now.maximized)) {
+                moves.push_back({xid(changes[i].window), wanted, now});
+            }
+        }
     }
-    // Edges rounded, not sizes, so neighbouring snaps (thirds) meet without a gap.
-    const std::int64_t left = to_pixels(target.x);
-    const std::int64_t top = to_pixels(target.y);
-    const PixelRect wanted{left, top, to_pixels(target.x + target.width) - left,
-                           to_pixels(target.y + target.height) - top};
-    if (now.frame == wanted && !now.maximized) {
-        return; // already there (a window manager may ignore a request that changes nothing)
-    }
+    // Reads every window still moving; true once none is left.
+    const auto read_all = [&](bool with_state, const auto& arrived) {
+        std::vector<PlacementRequest> requests;
+        requests.reserve(moves.size());
+        for (const auto& m : moves) {
+            requests.push_back(request_placement(s, m.window, with_state));
+        }
+        bool all = true;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            moves[i].now = read_placement(s, requests[i]);
+            all = all && (!moves[i].now.frame || arrived(moves[i]));
+        }
+        return all;
+    };
+    const auto extra_time = std::chrono::milliseconds(5) * static_cast<int>(moves.size());
 
     // A maximized window ignores moves: leave that state first, and wait for the decorations
     // to change with it.
-    if (now.maximized) {
-        s.client_message(w, s.atom(net_wm_state),
-                         {0, s.atom(net_wm_state_maximized_vert), s.atom(net_wm_state_maximized_horz), 2, 0});
-        settle([&] {
-            now = placement(s, w, true);
-            return !now.maximized;
-        });
+    if (std::ranges::any_of(moves, [](const Move& m) { return m.now.maximized; })) {
+        for (const auto& m : moves) {
+            if (m.now.maximized) {
+                s.client_message(
+                    m.window, s.atom(net_wm_state),
+                    {0, s.atom(net_wm_state_maximized_vert), s.atom(net_wm_state_maximized_horz), 2, 0});
+            }
+        }
+        settle([&] { return read_all(true, [](const Move& m) { return !m.now.maximized; }); }, extra_time);
     }
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto& e = now.extents;
-        // NorthWest gravity: x, y place the frame's outer corner; w, h are the client's size.
-        constexpr std::uint32_t north_west = 1;
-        constexpr std::uint32_t all_fields = (1U << 8U) | (1U << 9U) | (1U << 10U) | (1U << 11U);
-        constexpr std::uint32_t from_pager = 2U << 12U;
-        const auto client_w = std::max<std::int64_t>(1, wanted.w - e.left - e.right);
-        const auto client_h = std::max<std::int64_t>(1, wanted.h - e.top - e.bottom);
-        s.client_message(w, s.atom(net_moveresize_window),
-                         {north_west | all_fields | from_pager, static_cast<std::uint32_t>(wanted.x),
-                          static_cast<std::uint32_t>(wanted.y), static_cast<std::uint32_t>(client_w),
-                          static_cast<std::uint32_t>(client_h)});
+    for (int attempt = 0; attempt < 2 && !moves.empty(); ++attempt) {
+        for (const auto& m : moves) {
+            const auto& e = m.now.extents;
+            // NorthWest gravity: x, y place the frame's outer corner; w, h are the client's size.
+            constexpr std::uint32_t north_west = 1;
+            constexpr std::uint32_t all_fields = (1U << 8U) | (1U << 9U) | (1U << 10U) | (1U << 11U);
+            constexpr std::uint32_t from_pager = 2U << 12U;
+            const auto client_w = std::max<std::int64_t>(1, m.wanted.w - e.left - e.right);
+            const auto client_h = std::max<std::int64_t>(1, m.wanted.h - e.top - e.bottom);
+            s.client_message(m.window, s.atom(net_moveresize_window),
+                             {north_west | all_fields | from_pager, static_cast<std::uint32_t>(m.wanted.x),
+                              static_cast<std::uint32_t>(m.wanted.y), static_cast<std::uint32_t>(client_w),
+                              static_cast<std::uint32_t>(client_h)});
+        }
         // Window managers ignore some requests (one identical to the last, or one made while
-        // busy); read back, and ask once more if it did not happen.
-        if (settle([&] {
-                now = placement(s, w, false);
-                return now.frame == wanted;
-            })) {
-            return;
-        }
-        if (!now.frame) {
-            return; // gone meanwhile
-        }
+        // busy); read back, and ask once more for the windows where it did not happen.
+        settle([&] { return read_all(false, [](const Move& m) { return m.now.frame == m.wanted; }); },
+               extra_time);
+        std::erase_if(moves, [](const Move& m) { return !m.now.frame || m.now.frame == m.wanted; });
     }
 }
 
