@@ -45,6 +45,12 @@ std::vector<Window> windows_of_pid(std::int32_t pid);
 std::optional<Rect> frame(Window window);
 // The title; an empty title is empty text, an unreadable one is nothing.
 std::optional<std::string> title(Window window);
+// The title and frame of each window (as title() and frame() give them), read side by side.
+struct Description {
+    std::optional<std::string> title;
+    std::optional<Rect> frame;
+};
+std::vector<Description> describe(const std::vector<Window>& windows);
 // Moves, then resizes the window so its outer frame is `target`.
 void set_frame(Window window, const Rect& target);
 struct FrameChange {

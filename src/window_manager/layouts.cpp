@@ -16,17 +16,17 @@ namespace ax = platform::accessibility;
 std::vector<LayoutWindow> snapshot() {
     std::vector<LayoutWindow> out;
     for (const auto& app : ax::running_apps()) {
-        for (const auto& window : ax::windows_of_pid(app.pid)) {
-            const auto frame = ax::frame(window);
-            if (!frame) {
+        for (auto& window : ax::describe(ax::windows_of_pid(app.pid))) {
+            if (!window.frame) {
                 continue;
             }
+            const auto frame = *window.frame;
             out.push_back({.bundle_id = app.app_id,
-                           .title = ax::title(window),
-                           .x = frame->x,
-                           .y = frame->y,
-                           .w = frame->width,
-                           .h = frame->height});
+                           .title = std::move(window.title),
+                           .x = frame.x,
+                           .y = frame.y,
+                           .w = frame.width,
+                           .h = frame.height});
         }
     }
     return out;
@@ -51,8 +51,8 @@ struct AppWindows {
 AppWindows read_windows(std::int32_t pid) {
     AppWindows out{.windows = ax::windows_of_pid(pid), .titles = {}};
     out.titles.reserve(out.windows.size());
-    for (const auto& w : out.windows) {
-        out.titles.push_back(ax::title(w));
+    for (auto& described : ax::describe(out.windows)) {
+        out.titles.push_back(std::move(described.title));
     }
     return out;
 }

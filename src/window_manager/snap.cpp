@@ -43,12 +43,17 @@ void cycle_same_app() {
     if (windows.size() < 2) {
         return;
     }
-    const WindowFacts focused_facts{.title = ax::title(*focused), .frame = ax::frame(*focused)};
+    // The focused window is described last, in the same batch.
+    auto asked = windows;
+    asked.push_back(*focused);
+    auto described = ax::describe(asked);
     std::vector<WindowFacts> facts;
     facts.reserve(windows.size());
-    for (const auto& w : windows) {
-        facts.push_back({.title = ax::title(w), .frame = ax::frame(w)});
+    for (auto& d : described) {
+        facts.push_back({.title = std::move(d.title), .frame = d.frame});
     }
+    const WindowFacts focused_facts = facts.back();
+    facts.pop_back();
     if (const auto next = next_in_cycle(focused_facts, facts)) {
         ax::raise_and_focus(windows[*next]);
     }

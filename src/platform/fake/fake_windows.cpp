@@ -219,6 +219,15 @@ void accessibility::set_frame(Window window, const Rect& target) {
     }
 }
 
+std::vector<accessibility::Description> accessibility::describe(const std::vector<Window>& windows) {
+    std::vector<Description> out;
+    out.reserve(windows.size());
+    for (const auto& w : windows) {
+        out.push_back({title(w), frame(w)});
+    }
+    return out;
+}
+
 void accessibility::set_frames(const std::vector<FrameChange>& changes) {
     for (const auto& c : changes) {
         set_frame(c.window, c.frame);

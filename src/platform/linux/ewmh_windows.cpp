@@ -386,32 +386,51 @@ std::optional<Rect> ax::frame(Window window) {
 }
 
 std::optional<std::string> ax::title(Window window) {
+    return describe({window}).at(0).title;
+}
+
+std::vector<ax::Description> ax::describe(const std::vector<Window>& windows) {
+    std::vector<Description> out(windows.size());
     Session s;
     if (!s) {
-        return std::nullopt;
+        return out;
     }
-    // Both asked at once: one round trip whichever answers.
-    const auto name_cookie = s.request(xid(window), s.atom(net_wm_name), s.atom(utf8_string));
-    const auto legacy_cookie = s.request(xid(window), XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-    auto name = s.reply(name_cookie, s.atom(utf8_string));
-    auto legacy = s.reply(legacy_cookie, XCB_ATOM_STRING);
-    if (name) {
-        return name;
+    // Every request first, then every answer: one round trip for all the windows.
+    struct Pending {
+        PlacementRequest placement;
+        xcb_get_property_cookie_t name;
+        xcb_get_property_cookie_t legacy;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(windows.size());
+    for (const auto& w : windows) {
+        pending.push_back({request_placement(s, xid(w), false),
+                           s.request(xid(w), s.atom(net_wm_name), s.atom(utf8_string)),
+                           s.request(xid(w), XCB_ATOM_WM_NAME, XCB_ATOM_STRING)});
     }
-    if (!legacy) {
-        return std::nullopt;
-    }
-    // STRING is Latin-1.
-    std::string utf8;
-    for (const unsigned char ch : *legacy) {
-        if (ch < 0x80) {
-            utf8 += static_cast<char>(ch);
-        } else {
-            utf8 += static_cast<char>(0xC0U | (ch >> 6U));
-            utf8 += static_cast<char>(0x80U | (ch & 0x3FU));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (const auto f = read_placement(s, pending[i].placement).frame) {
+            out[i].frame = Rect{to_points(f->x), to_points(f->y), to_points(f->w), to_points(f->h)};
+        }
+        auto name = s.reply(pending[i].name, s.atom(utf8_string));
+        const auto legacy = s.reply(pending[i].legacy, XCB_ATOM_STRING);
+        if (name) {
+            out[i].title = std::move(name);
+        } else if (legacy) {
+            // STRING is Latin-1.
+            std::string utf8;
+            for (const unsigned char ch : *legacy) {
+                if (ch < 0x80) {
+                    utf8 += static_cast<char>(ch);
+                } else {
+                    utf8 += static_cast<char>(0xC0U | (ch >> 6U));
+                    utf8 += static_cast<char>(0x80U | (ch & 0x3FU));
+                }
+            }
+            out[i].title = std::move(utf8);
         }
     }
-    return utf8;
+    return out;
 }
 
 void ax::set_frame(Window window, const Rect& target) {
