@@ -32,8 +32,9 @@ std::vector<LayoutWindow> snapshot() {
     return out;
 }
 
-std::optional<std::int32_t> running_pid(const std::string& app_id) {
-    for (const auto& app : ax::running_apps()) {
+std::optional<std::int32_t> running_pid(const std::vector<ax::RunningApp>& running,
+                                        const std::string& app_id) {
+    for (const auto& app : running) {
         if (app.app_id == app_id) {
             return app.pid;
         }
@@ -103,10 +104,11 @@ std::expected<void, std::string> apply(std::int64_t id) {
     std::map<std::string, std::optional<std::int32_t>> pids;
     std::map<std::int32_t, AppWindows> windows;
     std::vector<ax::FrameChange> changes;
+    const auto running = ax::running_apps();
     for (const auto& entry : *entries) {
         auto it = pids.find(entry.bundle_id);
         if (it == pids.end()) {
-            it = pids.emplace(entry.bundle_id, running_pid(entry.bundle_id)).first;
+            it = pids.emplace(entry.bundle_id, running_pid(running, entry.bundle_id)).first;
         }
         if (!it->second) {
             continue;

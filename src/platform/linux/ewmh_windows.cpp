@@ -479,17 +479,18 @@ void ax::set_frames(const std::vector<FrameChange>& changes) {
             }
         }
     }
-    // Reads every window still moving; true once none is left.
+    // Reads the windows that have not arrived yet; true once all have (or are gone).
     const auto read_all = [&](bool with_state, const auto& arrived) {
-        std::vector<PlacementRequest> requests;
-        requests.reserve(moves.size());
-        for (const auto& m : moves) {
-            requests.push_back(request_placement(s, m.window, with_state));
+        std::vector<std::pair<Move*, PlacementRequest>> requests;
+        for (auto& m : moves) {
+            if (m.now.frame && !arrived(m)) {
+                requests.emplace_back(&m, request_placement(s, m.window, with_state));
+            }
         }
         bool all = true;
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            moves[i].now = read_placement(s, requests[i]);
-            all = all && (!moves[i].now.frame || arrived(moves[i]));
+        for (auto& [m, request] : requests) {
+            m->now = read_placement(s, request);
+            all = all && (!m->now.frame || arrived(*m));
         }
         return all;
     };
