@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "launcher/text.hpp"
@@ -135,14 +134,15 @@ void Listing::add(std::string_view path, std::size_t name_size, bool is_dir) {
     }
     const std::size_t lowered_size = non_ascii.empty() ? name_size : non_ascii.size();
     char* at = room_for(path.size() + lowered_size);
-    std::memcpy(at, path.data(), path.size());
+    // Texts of known length, not C strings: nothing here is read up to a terminator.
+    std::copy(path.begin(), path.end(), at);
     char* lowered = at + path.size();
     if (non_ascii.empty()) {
         for (const char c : name) {
             *lowered++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
     } else {
-        std::memcpy(lowered, non_ascii.data(), non_ascii.size());
+        std::copy(non_ascii.begin(), non_ascii.end(), lowered);
     }
     slots_.push_back({at, static_cast<std::uint32_t>(path.size()), static_cast<std::uint32_t>(name_size),
                       static_cast<std::uint32_t>(lowered_size), is_dir});

@@ -41,7 +41,7 @@ class Listing {
         std::uint32_t lowered_size;
         bool is_dir;
     };
-    static constexpr std::size_t block_size = 32 * 1024;
+    static constexpr std::size_t block_size = std::size_t{32} * 1024;
     char* room_for(std::size_t size);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
