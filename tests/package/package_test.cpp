@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using x11_test::eventually;
 
-constexpr const char* item_path = "/org/ayatana/NotificationItem/brumeta_tray";
-constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
-
 class Package : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,30 +51,33 @@ TEST_F(Package, ProgramStartsShowsItsTrayItemAndQuitsFromTheMenu) {
                                .stop_signal = SIGKILL});
     ASSERT_TRUE(app.started()) << app.error();
 
+    // As a panel finds it: the watcher's list names the item, the item names its menu.
     x11_test::SniClient sni;
-    std::string bus_name;
+    std::string item;
     ASSERT_TRUE(eventually(
         [&] {
             for (const auto& name : sni.names_of_pid(static_cast<unsigned>(app.pid()))) {
-                if (sni.items() == std::vector<std::string>{name + item_path}) {
-                    bus_name = name;
+                for (const auto& registered : sni.items()) {
+                    if (registered.starts_with(name + "/")) {
+                        item = registered;
+                    }
                 }
             }
-            return !bus_name.empty();
+            return !item.empty();
         },
         20s))
         << "the tray item never registered with the watcher\n"
         << read(errors);
-    EXPECT_EQ(sni.property(bus_name + item_path, "Id"), "brumeta-tray");
+    EXPECT_EQ(sni.property(item, "Id"), "brumeta-tray");
 
     int quit = -1;
-    for (const auto& entry : sni.menu_at(bus_name, menu_path)) {
+    for (const auto& entry : sni.menu(item)) {
         if (entry.label == "Esci") {
             quit = entry.id;
         }
     }
     ASSERT_NE(quit, -1) << "no Esci in the tray menu";
-    ASSERT_TRUE(sni.click_at(bus_name, menu_path, quit));
+    ASSERT_TRUE(sni.click(item, quit));
     EXPECT_EQ(app.wait(10s), 0) << read(errors);
     EXPECT_TRUE(fs::is_regular_file(config / "com.mirapo.brumeta" / "brumeta.sqlite3"));
 }
