@@ -69,6 +69,9 @@ TEST_F(Package, ProgramStartsShowsItsTrayItemAndQuitsFromTheMenu) {
         << "the tray item never registered with the watcher\n"
         << read(errors);
     EXPECT_EQ(sni.property(item, "Id"), "brumeta-tray");
+    // The installed scalable icon, by name, from the package's own icons folder.
+    EXPECT_EQ(sni.property(item, "IconName"), "com.mirapo.brumeta");
+    EXPECT_EQ(sni.property(item, "IconThemePath"), (root_ / "usr/share/icons").string());
 
     int quit = -1;
     for (const auto& entry : sni.menu(item)) {
