@@ -123,10 +123,17 @@ std::expected<void, std::string> tray::create(const std::string& id, const Menu&
         it->second.on_select = std::move(on_select);
         return set_menu(id, menu);
     }
-    const std::string& icon = linux_desktop::app_icon_path();
-    AppIndicator* indicator =
-        app_indicator_new(id.c_str(), icon.empty() ? "application-x-executable" : icon.c_str(),
-                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    AppIndicator* indicator = nullptr;
+    if (const auto themed = linux_desktop::installed_app_icon()) {
+        // By name from the installed theme: the host draws the SVG at its own size and scale.
+        indicator = app_indicator_new_with_path(id.c_str(), themed->name.c_str(),
+                                                APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                                themed->theme_path.c_str());
+    } else {
+        const std::string& icon = linux_desktop::app_icon_path();
+        indicator = app_indicator_new(id.c_str(), icon.empty() ? "application-x-executable" : icon.c_str(),
+                                      APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    }
     if (indicator == nullptr) {
         return std::unexpected("impossibile creare l'icona nell'area di notifica");
     }

@@ -1,5 +1,6 @@
-// Draws the icon with cairo (three bands of mist on a blue tile), so no image file has to be
-// installed beside the executable. Tray hosts load it by path.
+// Draws the icon with cairo (three bands of mist on a blue tile, the same picture as
+// data/com.mirapo.brumeta.svg), so a program run from its build tree needs no image file. Tray
+// hosts load it by path. An installed program uses the scalable icon installed with it.
 #include <filesystem>
 #include <numbers>
 
@@ -49,6 +50,24 @@ std::string draw_icon() {
 }
 
 } // namespace
+
+std::optional<ThemeIcon> installed_app_icon() {
+    static const std::optional<ThemeIcon> icon = []() -> std::optional<ThemeIcon> {
+        constexpr const char* name = "com.mirapo.brumeta";
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        const std::filesystem::path icons = program.parent_path().parent_path() / "share" / "icons";
+        if (!std::filesystem::is_regular_file(
+                icons / "hicolor" / "scalable" / "apps" / (std::string(name) + ".svg"), ec)) {
+            return std::nullopt;
+        }
+        return ThemeIcon{name, icons.string()};
+    }();
+    return icon;
+}
 
 const std::string& app_icon_path() {
     static const std::string path = draw_icon();

@@ -101,7 +101,10 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
         return 1;
     }
     // The same picture as the tray icon, for every window.
-    if (const auto& icon = app_icon_path(); !icon.empty()) {
+    if (const auto themed = installed_app_icon()) {
+        gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), themed->theme_path.c_str());
+        gtk_window_set_default_icon_name(themed->name.c_str());
+    } else if (const auto& icon = app_icon_path(); !icon.empty()) {
         gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
     }
     auto& state = shell_state();
