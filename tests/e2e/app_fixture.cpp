@@ -1,5 +1,6 @@
 #include "app_fixture.hpp"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
