@@ -1,12 +1,12 @@
 #include "emoji/commands.hpp"
 
 #include <chrono>
-#include <thread>
 
 #include "emoji/module.hpp"
 #include "emoji/paste.hpp"
 #include "emoji/ranking.hpp"
 #include "emoji/usage_store.hpp"
+#include "platform/shell.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::emoji::commands {
@@ -35,9 +35,9 @@ command::Result insert(const command::Reader& args) {
     if (auto recorded = usage_store::record_use(*symbol); !recorded) {
         return std::unexpected(recorded.error());
     }
-    // Lets the application that had the focus before the panel take it back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    paste_text(*symbol);
+    // Lets the application that had the focus before the panel take it back; the main loop
+    // goes on meanwhile, so the panel's window really goes away before the paste.
+    platform::shell::post_after(std::chrono::milliseconds(80), [text = *symbol] { paste_text(text); });
     return command::Json(nullptr);
 }
 

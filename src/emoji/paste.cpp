@@ -1,11 +1,10 @@
 #include "emoji/paste.hpp"
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "paste/paste.hpp"
 #include "paste/pasteboard.hpp"
+#include "platform/shell.hpp"
 
 namespace brumeta::emoji {
 namespace {
@@ -43,9 +42,8 @@ void paste_text(const std::string& text) {
     if (ops.write_text) {
         ops.write_text(text);
     }
-    std::this_thread::sleep_for(paste::paste_delay);
     if (ops.synthesize_paste) {
-        ops.synthesize_paste();
+        platform::shell::post_after(paste::paste_delay, ops.synthesize_paste);
     }
 }
 

@@ -19,8 +19,9 @@ void set_paste_ops(PasteOps ops);
 // Any thread; back to the shared paste helpers.
 void use_shared_paste_helpers();
 
-// Writes `text` to the clipboard, waits 20 ms, posts the paste keystroke. Failures are not
-// reported. Blocks the caller for the wait.
+// Writes `text` to the clipboard now and posts the paste keystroke 20 ms later from the main
+// loop, so the caller (the main thread, for a view's command) is not held up meanwhile.
+// Failures are not reported.
 void paste_text(const std::string& text);
 
 } // namespace brumeta::emoji

@@ -5,6 +5,7 @@
 // the answer. Every operation on a label that does not exist does nothing (queries: nullopt).
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,9 @@ void emit(const std::string& event, const Json& payload, const std::optional<std
 
 // Runs `task` on the main thread, after the tasks posted before it.
 void post(std::function<void()> task);
+// Runs `task` on the main thread once `delay` has passed, without holding up the caller or
+// the loop meanwhile. Tasks posted with equal delays run in the order they were posted.
+void post_after(std::chrono::milliseconds delay, std::function<void()> task);
 
 // Ends the event loop; `run` returns `status` and the process exits with it.
 void exit(int status);

@@ -1,198 +1,16 @@
 // The real brumeta: started with a scratch configuration directory, modules switched on through
 // its database file, panels toggled with global hotkeys, quit from the tray menu.
-#include <csignal>
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
-#include <memory>
-#include <regex>
 #include <thread>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include "sni_client.hpp"
-#include "x11_inspect.hpp"
-#include "x11_test_support.hpp"
+#include "app_fixture.hpp"
 
 namespace brumeta::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using x11_test::eventually;
-
-constexpr const char* item_path = "/org/ayatana/NotificationItem/brumeta_tray";
-constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
-
-// One run of the app, with its own configuration directory and captured standard error.
-class App {
-  public:
-    App(const fs::path& config, std::vector<std::string> env_changes = {})
-        : stderr_path_(config / "stderr.txt"), process_([&] {
-              env_changes.insert(env_changes.begin(), "XDG_CONFIG_HOME=" + config.string());
-              return test_process::Options{.argv = {BRUMETA_EXECUTABLE},
-                                           .env = std::move(env_changes),
-                                           .stderr_file = stderr_path_,
-                                           .stop_signal = SIGKILL};
-          }()) {}
-
-    pid_t pid() const { return process_.pid(); }
-
-    // The exit status once the process has ended within `timeout`.
-    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) { return process_.wait(timeout); }
-
-    std::string error_output() const {
-        std::ifstream in(stderr_path_);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    fs::path stderr_path_;
-    test_process::Process process_;
-};
-
-class Brumeta : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        config_ =
-            fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(config_);
-        fs::create_directories(BRUMETA_TEST_OUTPUT);
-    }
-
-    // The bus name through which the app's tray menu answers, once the tray exists.
-    std::optional<std::string> tray_of(const App& app) {
-        std::optional<std::string> found;
-        eventually(
-            [&] {
-                for (const auto& name : sni_.names_of_pid(static_cast<unsigned>(app.pid()))) {
-                    if (!sni_.menu_at(name, menu_path).empty()) {
-                        found = name;
-                    }
-                }
-                return found.has_value();
-            },
-            15s);
-        return found;
-    }
-
-    int menu_id(const std::string& bus_name, const std::string& label) {
-        for (const auto& item : sni_.menu_at(bus_name, menu_path)) {
-            if (item.label == label) {
-                return item.id;
-            }
-        }
-        return -1;
-    }
-
-    void quit_from_tray(App& app, const std::string& bus_name) {
-        ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
-        EXPECT_EQ(app.wait_exit(), 0);
-        EXPECT_EQ(without_known_glib_noise(app.error_output()), "");
-    }
-
-    // Now and then (about one run in ten) GIO reports a message sent on a session-bus
-    // connection whose set-up has not finished, from inside the libraries the shell uses; it
-    // changes nothing the app does. Every other line still fails the test.
-    static std::string without_known_glib_noise(const std::string& text) {
-        static const std::regex noise(
-            R"(\n?\(brumeta:[0-9]+\): GLib-GIO-CRITICAL \*\*: [0-9:.]+: check_unclosed: )"
-            R"(assertion 'flags & FLAG_INITIALIZED' failed\n)");
-        return std::regex_replace(text, noise, "");
-    }
-
-    void enable_modules(const std::vector<std::string>& modules) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((config_ / "com.mirapo.brumeta" / "brumeta.sqlite3").c_str(), &db), SQLITE_OK);
-        for (const auto& id : modules) {
-            const std::string sql = "INSERT INTO module_state (module_id, enabled) VALUES ('" + id +
-                                    "', 1) ON CONFLICT(module_id) DO UPDATE SET enabled = 1";
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-                << sqlite3_errmsg(db);
-        }
-        sqlite3_close(db);
-    }
-
-    // A first start creates the database (and quits from the tray); the modules are switched
-    // on in it, then the app starts again with them and its tray answers.
-    std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
-                                            const std::vector<std::string>& env = {}) {
-        {
-            App first(config_, env);
-            auto tray = tray_of(first);
-            EXPECT_TRUE(tray.has_value()) << first.error_output();
-            if (!tray) {
-                return nullptr;
-            }
-            quit_from_tray(first, *tray);
-        }
-        enable_modules(modules);
-        auto app = std::make_unique<App>(config_, env);
-        tray_ = tray_of(*app);
-        EXPECT_TRUE(tray_.has_value()) << app->error_output();
-        return tray_ ? std::move(app) : nullptr;
-    }
-
-    // Presses a panel's hotkey until the panel is shown with the focus: the tray can answer
-    // before the module's hotkey is registered.
-    bool open_panel(const std::string& role, const std::string& keys) {
-        return eventually(
-            [&] {
-                // A panel never shown yet has no window to find.
-                if (!x_.by_role(role) || hidden(role)) {
-                    x11_test::press_keys(keys);
-                    std::this_thread::sleep_for(300ms);
-                }
-                return shown_and_focused(role);
-            },
-            15s);
-    }
-
-    // The text of the newest clipboard history entry, "" when there is none.
-    std::string newest_clipboard_text() {
-        sqlite3* db = nullptr;
-        std::string text;
-        if (sqlite3_open_v2((config_ / "com.mirapo.brumeta" / "brumeta.sqlite3").c_str(), &db,
-                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(
-                    db, "SELECT content FROM clipboard_items WHERE kind = 'text' ORDER BY id DESC LIMIT 1",
-                    -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
-                text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return text;
-    }
-
-    bool shown_and_focused(const std::string& role) {
-        auto w = x_.by_role(role);
-        return w && x_.viewable(*w) && x_.active_window() == *w;
-    }
-
-    bool hidden(const std::string& role) {
-        auto w = x_.by_role(role);
-        return w && !x_.viewable(*w);
-    }
-
-    void screenshot(const std::string& role, const std::string& name) {
-        auto w = x_.by_role(role);
-        ASSERT_TRUE(w.has_value());
-        const auto file = fs::path(BRUMETA_TEST_OUTPUT) / name;
-        EXPECT_EQ(x11_test::run({"import", "-window", std::to_string(*w), file.string()}), 0);
-    }
-
-    fs::path config_;
-    std::optional<std::string> tray_; // the bus name of the app started by start_with_modules
-    x11_test::SniClient sni_;
-    x11_test::Inspector x_;
-};
-
 TEST_F(Brumeta, PanelHotkeyTogglesItsPanelAndEsciQuitsWithStatusZero) {
-    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher.ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     {
         // First start: the database is created, every module is off.
         App first(config_);
@@ -261,8 +79,7 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
         << marker.string() << "\n";
     const std::vector<std::string> env{"HOME=" + home.string(),
                                        "XDG_DATA_HOME=" + (config_ / "data").string()};
-    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher.ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"launcher"}, env);
     ASSERT_TRUE(started);
     App& app = *started;
@@ -286,8 +103,7 @@ TEST_F(Brumeta, LauncherFindsAnApplicationByNameAndEnterStartsIt) {
 }
 
 TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
-    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher.ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"clipboard_manager"});
     ASSERT_TRUE(started);
     App& app = *started;
@@ -308,8 +124,7 @@ TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
 }
 
 TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
-    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher.ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"window_manager"});
     ASSERT_TRUE(started);
     App& app = *started;
@@ -345,17 +160,14 @@ TEST_F(Brumeta, QuickTaskCaptureSendsTheTypedTitleToTaskwarrior) {
     fs::create_directories(tasks);
     std::ofstream(rc) << "data.location=" << tasks.string() << "\nconfirmation=off\n";
     const std::vector<std::string> env{"TASKDATA=" + tasks.string(), "TASKRC=" + rc.string()};
-    x11_test::Child watcher({BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher.ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"quick_task_capture"}, env);
     ASSERT_TRUE(started);
     App& app = *started;
     const auto tray = tray_;
     ASSERT_TRUE(open_panel("quick_task", "ctrl+alt+t")) << "quick task panel not shown\n"
                                                         << app.error_output();
-    // The view focuses its field when the panel's opened event reaches it, a moment after the
-    // window has the focus: keys typed before that are lost.
-    std::this_thread::sleep_for(700ms);
+    // Typed as soon as the panel has the focus: the field has it from the page's first drawing.
     x11_test::run({"xdotool", "type", "--delay", "40", "Comprare il pane"});
     x11_test::press_keys("Return");
     const auto exported = [&] {
@@ -385,9 +197,7 @@ TEST_F(Brumeta, WithoutAnyTrayHostTheSettingsWindowOpensByItself) {
 }
 
 TEST_F(Brumeta, ATrayHostThatGoesAwayOpensTheSettingsWindow) {
-    auto watcher =
-        std::make_unique<x11_test::Child>(std::vector<std::string>{BRUMETA_FAKE_SNI_WATCHER}, "ready");
-    ASSERT_TRUE(watcher->ready());
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     App app(config_);
     auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
@@ -398,7 +208,7 @@ TEST_F(Brumeta, ATrayHostThatGoesAwayOpensTheSettingsWindow) {
     x_.request_close(*x_.by_role("settings"));
     ASSERT_TRUE(eventually([&] { return hidden("settings"); }));
 
-    watcher.reset(); // the panel goes away
+    stop_tray_watcher(); // the panel goes away
     EXPECT_TRUE(eventually([&] {
         auto w = x_.by_role("settings");
         return w && x_.viewable(*w);

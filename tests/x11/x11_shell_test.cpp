@@ -482,34 +482,7 @@ TEST_F(Shell, FilesDroppedOnTheShelfReachItsPageAsPaths) {
     const auto origin = x.geometry(*from);
     const int from_x = origin.x + origin.width / 2;
     const int from_y = origin.y + origin.height / 2;
-    // Press, then move in steps with pauses, as a hand would: the drag starts past GTK's
-    // threshold and the target sees positions before the drop.
-    // The pointer comes from elsewhere on the screen, as a hand's would.
-    x11_test::run({"xdotool", "mousemove", "1200", "700"});
-    std::this_thread::sleep_for(200ms);
-    // One xdotool run for the whole gesture: press, then move in steps, as a hand would, so
-    // the drag starts past GTK's threshold and the target sees positions before the drop.
-    std::vector<std::string> gesture{"xdotool",
-                                     "mousemove",
-                                     "--sync",
-                                     std::to_string(from_x),
-                                     std::to_string(from_y),
-                                     "sleep",
-                                     "0.2",
-                                     "mousedown",
-                                     "1",
-                                     "sleep",
-                                     "0.1"};
-    for (int step = 1; step <= 10; ++step) {
-        for (const auto& part :
-             {std::string("mousemove"), std::to_string(from_x + (to_x - from_x) * step / 10),
-              std::to_string(from_y + (to_y - from_y) * step / 10), std::string("sleep"),
-              std::string("0.05")}) {
-            gesture.push_back(part);
-        }
-    }
-    gesture.insert(gesture.end(), {"sleep", "0.1", "mouseup", "1"});
-    x11_test::run(gesture);
+    x11_test::drag_pointer(from_x, from_y, to_x, to_y);
     const std::string read = "return JSON.stringify(window.__drops);";
     EXPECT_TRUE(eventually([&] { return page("shelf", read) != shell::Json("[]").dump(); }));
     EXPECT_EQ(page("shelf", read),

@@ -20,6 +20,11 @@ bool eventually(const std::function<bool()>& condition,
 // Presses a key combination in xdotool's notation ("ctrl+alt+v").
 void press_keys(const std::string& combo);
 
+// Drags with the first mouse button from one point of the screen to another as a hand would:
+// the pointer comes from elsewhere, presses, then moves in steps with pauses, so a GTK drag
+// source starts its drag past the threshold and the target sees positions before the drop.
+void drag_pointer(int from_x, int from_y, int to_x, int to_y);
+
 // A helper program started for a test and stopped (SIGTERM) when this object goes away.
 class Child {
   public:

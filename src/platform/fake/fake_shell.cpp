@@ -208,6 +208,11 @@ void post(std::function<void()> task) {
     task();
 }
 
+void post_after(std::chrono::milliseconds /*delay*/, std::function<void()> task) {
+    // Nor a clock to wait on: tests see the outcome as soon as the caller returns.
+    task();
+}
+
 void exit(int status) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);

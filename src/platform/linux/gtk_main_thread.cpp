@@ -46,6 +46,11 @@ void post_to_main(std::function<void()> task) {
     g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), free_task);
 }
 
+void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_task,
+                       new std::function<void()>(std::move(task)), free_task);
+}
+
 void run_on_main(std::function<void()> f) {
     if (on_main_thread()) {
         f();

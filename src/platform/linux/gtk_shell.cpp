@@ -206,6 +206,10 @@ void post(std::function<void()> task) {
     post_to_main(std::move(task));
 }
 
+void post_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    post_to_main_after(delay, std::move(task));
+}
+
 void exit(int status) {
     run_on_main([status] {
         auto& state = shell_state();

@@ -1,6 +1,7 @@
 // The GTK main thread: identity, ordered posting, and waiting for answers from other threads.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -17,6 +18,8 @@ void set_main_loop_alive(bool alive);
 
 // Queues `task` on the main loop behind everything posted before it, from any thread.
 void post_to_main(std::function<void()> task);
+// Runs `task` on the main loop once `delay` has passed, from any thread.
+void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task);
 
 // Runs `f` on the main thread and returns its result: directly when called there, otherwise
 // posted and waited for. Gives nullopt when the loop ends before the task runs.

@@ -54,4 +54,22 @@ describe('routing by window label', () => {
     mount(root, transport);
     expect(drawn).toBe(true);
   });
+
+  // The shell shows a panel's window once its page reports ready, and keys typed from then on
+  // must reach the field; the first-typed keys were lost while the focus waited for a paint.
+  it.each(['launcher', 'clipboard', 'quick_task', 'emoji'])(
+    'the %s field has the focus when the page reports ready',
+    (label) => {
+      root = document.createElement('div');
+      document.body.appendChild(root);
+      const transport = new FakeTransport({}, label);
+      let focused: Element | null = null;
+      transport.ready = () => {
+        focused = document.activeElement;
+      };
+      mount(root, transport);
+      expect(focused).not.toBeNull();
+      expect(focused).toBe(root.querySelector('input'));
+    },
+  );
 });

@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { ClipboardItem } from '../../types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { useAlive } from '../../widgets/usePoll';
+import { useFocusOnMount } from '../../widgets/useFocusOnMount';
 
 /** The clipboard history panel: a search field over the entries; a click pastes an entry. */
 export function ClipboardView() {
@@ -12,6 +13,7 @@ export function ClipboardView() {
   const [query, setQuery] = useState('');
   const [items, setItems] = useState<ClipboardItem[] | null>(null);
   const field = useRef<HTMLInputElement>(null);
+  useFocusOnMount(field);
   // The query the list was last asked for, so that pin and delete reload the same view.
   const current = useRef('');
 
@@ -25,7 +27,6 @@ export function ClipboardView() {
 
   useEffect(() => {
     load('');
-    field.current?.focus();
     const stopOpened = transport.listen('clipboard://opened', () => {
       search.cancel();
       setQuery('');

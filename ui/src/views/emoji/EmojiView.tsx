@@ -5,12 +5,14 @@ import type { EmojiResult } from '../../types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { PanelFrame } from '../../widgets/PanelFrame';
 import { useAlive } from '../../widgets/usePoll';
+import { useFocusOnMount } from '../../widgets/useFocusOnMount';
 import '../../styles/panels-small.css';
 
 export function EmojiView() {
   const transport = useTransport();
   const alive = useAlive();
   const field = useRef<HTMLInputElement>(null);
+  useFocusOnMount(field);
   const [query, setQuery] = useState('');
   const [results, setResults] = useState<EmojiResult[]>([]);
   // Only the answer to the latest search is shown, whatever order the answers come in.
@@ -29,7 +31,6 @@ export function EmojiView() {
 
   useEffect(() => {
     search('');
-    field.current?.focus();
     const offOpened = transport.listen('emoji://opened', () => {
       delayed.cancel();
       setQuery('');

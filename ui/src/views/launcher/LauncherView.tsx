@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { useDebouncedSearch } from '../../widgets/debounce';
+import { useFocusOnMount } from '../../widgets/useFocusOnMount';
 
 /** One row of `launcher_search`, tagged by `kind`. */
 export type SearchResult =
@@ -44,6 +45,7 @@ export function LauncherView() {
   const [results, setResults] = useState<SearchResult[]>([]);
   const [selected, setSelected] = useState(0);
   const input = useRef<HTMLInputElement>(null);
+  useFocusOnMount(input);
   const latest = useRef(0);
 
   const search = useDebouncedSearch((q: string) => {
@@ -101,7 +103,6 @@ export function LauncherView() {
   };
 
   useEffect(() => {
-    input.current?.focus();
     const offOpened = transport.listen('launcher://opened', () => {
       search.cancel();
       latest.current++;

@@ -4,12 +4,14 @@ import { logError } from '../../ignore';
 import type { CapturedTask } from '../../types';
 import { PanelFrame } from '../../widgets/PanelFrame';
 import { useAlive } from '../../widgets/usePoll';
+import { useFocusOnMount } from '../../widgets/useFocusOnMount';
 import '../../styles/panels-small.css';
 
 export function QuickTaskView() {
   const transport = useTransport();
   const alive = useAlive();
   const input = useRef<HTMLInputElement>(null);
+  useFocusOnMount(input);
   const [title, setTitle] = useState('');
   const [recent, setRecent] = useState<CapturedTask[]>([]);
 
@@ -24,7 +26,6 @@ export function QuickTaskView() {
 
   useEffect(() => {
     reload();
-    input.current?.focus();
     const offOpened = transport.listen('quick_task://opened', () => {
       setTitle('');
       reload();

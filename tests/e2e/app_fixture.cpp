@@ -1,0 +1,187 @@
+#include "app_fixture.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include <sqlite3.h>
+
+namespace brumeta::e2e {
+
+App::App(const fs::path& config, std::vector<std::string> env_changes)
+    : stderr_path_(config / "stderr.txt"), process_([&] {
+          env_changes.insert(env_changes.begin(), "XDG_CONFIG_HOME=" + config.string());
+          return test_process::Options{.argv = {BRUMETA_EXECUTABLE},
+                                       .env = std::move(env_changes),
+                                       .stderr_file = stderr_path_,
+                                       .stop_signal = SIGKILL};
+      }()) {}
+
+std::string App::error_output() const {
+    std::ifstream in(stderr_path_);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Brumeta::SetUp() {
+    config_ = fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(config_);
+    fs::create_directories(BRUMETA_TEST_OUTPUT);
+}
+
+void Brumeta::start_tray_watcher() {
+    watcher_ = std::make_unique<x11_test::Child>(std::vector<std::string>{BRUMETA_FAKE_SNI_WATCHER}, "ready");
+    ASSERT_TRUE(watcher_->ready()) << "the stand-in StatusNotifierWatcher did not start";
+}
+
+std::optional<std::string> Brumeta::tray_of(const App& app) {
+    std::optional<std::string> found;
+    eventually(
+        [&] {
+            for (const auto& name : sni_.names_of_pid(static_cast<unsigned>(app.pid()))) {
+                if (!sni_.menu_at(name, menu_path).empty()) {
+                    found = name;
+                }
+            }
+            return found.has_value();
+        },
+        15s);
+    return found;
+}
+
+int Brumeta::menu_id(const std::string& bus_name, const std::string& label) {
+    for (const auto& item : sni_.menu_at(bus_name, menu_path)) {
+        if (item.label == label) {
+            return item.id;
+        }
+    }
+    return -1;
+}
+
+void Brumeta::quit_from_tray(App& app, const std::string& bus_name) {
+    ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
+    EXPECT_EQ(app.wait_exit(), 0);
+    EXPECT_EQ(without_known_glib_noise(app.error_output()), "");
+}
+
+std::optional<std::string> Brumeta::tray_label(const std::string& bus_name) {
+    return sni_.property(bus_name + item_path, "XAyatanaLabel");
+}
+
+std::string Brumeta::without_known_glib_noise(const std::string& text) {
+    // About one run in ten; every other line still fails the test.
+    static const std::regex noise(
+        R"(\n?\(brumeta:[0-9]+\): GLib-GIO-CRITICAL \*\*: [0-9:.]+: check_unclosed: )"
+        R"(assertion 'flags & FLAG_INITIALIZED' failed\n)");
+    return std::regex_replace(text, noise, "");
+}
+
+fs::path Brumeta::database() const {
+    return config_ / "com.mirapo.brumeta" / "brumeta.sqlite3";
+}
+
+void Brumeta::exec_sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
+    // The app may be writing at the same moment.
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> Brumeta::query_rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::string row;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    const auto* text = sqlite3_column_text(st, i);
+                    row += (i > 0 ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+void Brumeta::enable_modules(const std::vector<std::string>& modules) {
+    for (const auto& id : modules) {
+        exec_sql("INSERT INTO module_state (module_id, enabled) VALUES ('" + id +
+                 "', 1) ON CONFLICT(module_id) DO UPDATE SET enabled = 1");
+    }
+}
+
+std::unique_ptr<App> Brumeta::start_with_modules(const std::vector<std::string>& modules,
+                                                 const std::vector<std::string>& env) {
+    {
+        App first(config_, env);
+        auto tray = tray_of(first);
+        EXPECT_TRUE(tray.has_value()) << first.error_output();
+        if (!tray) {
+            return nullptr;
+        }
+        quit_from_tray(first, *tray);
+    }
+    enable_modules(modules);
+    auto app = std::make_unique<App>(config_, env);
+    tray_ = tray_of(*app);
+    EXPECT_TRUE(tray_.has_value()) << app->error_output();
+    return tray_ ? std::move(app) : nullptr;
+}
+
+bool Brumeta::open_panel(const std::string& role, const std::string& keys) {
+    return eventually(
+        [&] {
+            // A panel never shown yet has no window to find.
+            if (!x_.by_role(role) || hidden(role)) {
+                x11_test::press_keys(keys);
+                std::this_thread::sleep_for(300ms);
+            }
+            return shown_and_focused(role) && drawn(role);
+        },
+        15s);
+}
+
+std::string Brumeta::newest_clipboard_text() {
+    const auto rows =
+        query_rows("SELECT content FROM clipboard_items WHERE kind = 'text' ORDER BY id DESC LIMIT 1");
+    return rows.empty() ? "" : rows.front();
+}
+
+bool Brumeta::shown_and_focused(const std::string& role) {
+    auto w = x_.by_role(role);
+    return w && x_.viewable(*w) && x_.active_window() == *w;
+}
+
+bool Brumeta::hidden(const std::string& role) {
+    auto w = x_.by_role(role);
+    return w && !x_.viewable(*w);
+}
+
+bool Brumeta::drawn(const std::string& role) {
+    auto w = x_.by_role(role);
+    const auto file = config_ / "drawn.png";
+    if (!w || x11_test::run({"import", "-window", std::to_string(*w), file.string()}) != 0) {
+        return false;
+    }
+    // A blank window is one or two colours; text and borders bring dozens.
+    const std::string colours = x11_test::output_of({"convert", file.string(), "-format", "%k", "info:"});
+    return std::atoi(colours.c_str()) > 16;
+}
+
+void Brumeta::screenshot(const std::string& role, const std::string& name) {
+    auto w = x_.by_role(role);
+    ASSERT_TRUE(w.has_value());
+    const auto file = fs::path(BRUMETA_TEST_OUTPUT) / name;
+    EXPECT_EQ(x11_test::run({"import", "-window", std::to_string(*w), file.string()}), 0);
+}
+
+} // namespace brumeta::e2e

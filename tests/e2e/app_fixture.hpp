@@ -1,0 +1,103 @@
+// The real brumeta under test: started with a scratch configuration directory, modules switched
+// on through its database file, driven through global hotkeys and its tray's D-Bus side, and
+// looked at from outside as another X client. Shared by every end-to-end test program.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sni_client.hpp"
+#include "x11_inspect.hpp"
+#include "x11_test_support.hpp"
+
+namespace brumeta::e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using x11_test::eventually;
+
+inline constexpr const char* item_path = "/org/ayatana/NotificationItem/brumeta_tray";
+inline constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
+
+// One run of the app, with its own configuration directory and captured standard error.
+class App {
+  public:
+    App(const fs::path& config, std::vector<std::string> env_changes = {});
+
+    pid_t pid() const { return process_.pid(); }
+
+    // The exit status once the process has ended within `timeout`.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) { return process_.wait(timeout); }
+
+    std::string error_output() const;
+
+  private:
+    fs::path stderr_path_;
+    test_process::Process process_;
+};
+
+class Brumeta : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Starts the stand-in for a desktop panel's StatusNotifierWatcher; it stays until the test
+    // ends or stop_tray_watcher(). Call through ASSERT_NO_FATAL_FAILURE.
+    void start_tray_watcher();
+    void stop_tray_watcher() { watcher_.reset(); }
+
+    // The bus name through which the app's tray menu answers, once the tray exists.
+    std::optional<std::string> tray_of(const App& app);
+    int menu_id(const std::string& bus_name, const std::string& label);
+    void quit_from_tray(App& app, const std::string& bus_name);
+    // The text beside the tray icon (the item's XAyatanaLabel property); nullopt when the
+    // item does not answer.
+    std::optional<std::string> tray_label(const std::string& bus_name);
+
+    // Now and then GIO reports a message sent on a session-bus connection whose set-up has not
+    // finished, from inside the libraries the shell uses; it changes nothing the app does.
+    static std::string without_known_glib_noise(const std::string& text);
+
+    // The app's database file, and statements run on it from outside, as another process.
+    fs::path database() const;
+    void exec_sql(const std::string& sql);
+    // The rows of a query, each row's columns joined by "|" (NULL as ""); empty on any error.
+    std::vector<std::string> query_rows(const std::string& sql);
+    void enable_modules(const std::vector<std::string>& modules);
+
+    // A first start creates the database (and quits from the tray); the modules are switched
+    // on in it, then the app starts again with them and its tray answers.
+    std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
+                                            const std::vector<std::string>& env = {});
+
+    // Presses a panel's hotkey until the panel is shown with the focus and its page drawn: the
+    // tray can answer before the module's hotkey is registered.
+    bool open_panel(const std::string& role, const std::string& keys);
+
+    // The text of the newest clipboard history entry, "" when there is none.
+    std::string newest_clipboard_text();
+
+    bool shown_and_focused(const std::string& role);
+    bool hidden(const std::string& role);
+    // Whether the window shows a drawn page rather than a blank: the first time a panel opens,
+    // its window is shown if its page has not loaded within a moment, and keys typed into it
+    // before the page exists are lost.
+    bool drawn(const std::string& role);
+    // A picture of our window `role`, into test-output/`name`.
+    void screenshot(const std::string& role, const std::string& name);
+
+    fs::path config_;
+    std::optional<std::string> tray_; // the bus name of the app started by start_with_modules
+    x11_test::SniClient sni_;
+    x11_test::Inspector x_;
+
+  private:
+    std::unique_ptr<x11_test::Child> watcher_;
+};
+
+} // namespace brumeta::e2e
