@@ -137,7 +137,7 @@ std::unique_ptr<App> Brumeta::start_with_modules(const std::vector<std::string>&
     return tray_ ? std::move(app) : nullptr;
 }
 
-bool Brumeta::open_panel(const std::string& role, const std::string& keys) {
+bool Brumeta::open_panel(const std::string& role, const std::string& keys, bool wait_for_page) {
     return eventually(
         [&] {
             // A panel never shown yet has no window to find.
@@ -145,7 +145,7 @@ bool Brumeta::open_panel(const std::string& role, const std::string& keys) {
                 x11_test::press_keys(keys);
                 std::this_thread::sleep_for(300ms);
             }
-            return shown_and_focused(role) && drawn(role);
+            return shown_and_focused(role) && (!wait_for_page || drawn(role));
         },
         15s);
 }

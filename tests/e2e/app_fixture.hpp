@@ -75,9 +75,10 @@ class Brumeta : public ::testing::Test {
     std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
                                             const std::vector<std::string>& env = {});
 
-    // Presses a panel's hotkey until the panel is shown with the focus and its page drawn: the
-    // tray can answer before the module's hotkey is registered.
-    bool open_panel(const std::string& role, const std::string& keys);
+    // Presses a panel's hotkey until the panel is shown with the focus and (unless told not
+    // to wait for it) its page drawn: the tray can answer before the module's hotkey is
+    // registered.
+    bool open_panel(const std::string& role, const std::string& keys, bool wait_for_page = true);
 
     // The text of the newest clipboard history entry, "" when there is none.
     std::string newest_clipboard_text();
@@ -85,8 +86,7 @@ class Brumeta : public ::testing::Test {
     bool shown_and_focused(const std::string& role);
     bool hidden(const std::string& role);
     // Whether the window shows a drawn page rather than a blank: the first time a panel opens,
-    // its window is shown if its page has not loaded within a moment, and keys typed into it
-    // before the page exists are lost.
+    // its window is shown if its page has not loaded within a moment.
     bool drawn(const std::string& role);
     // A picture of our window `role`, into test-output/`name`.
     void screenshot(const std::string& role, const std::string& name);

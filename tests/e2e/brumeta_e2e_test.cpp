@@ -165,9 +165,10 @@ TEST_F(Brumeta, QuickTaskCaptureSendsTheTypedTitleToTaskwarrior) {
     ASSERT_TRUE(started);
     App& app = *started;
     const auto tray = tray_;
-    ASSERT_TRUE(open_panel("quick_task", "ctrl+alt+t")) << "quick task panel not shown\n"
-                                                        << app.error_output();
-    // Typed as soon as the panel has the focus: the field has it from the page's first drawing.
+    // Typed as soon as the window has the focus, whether or not its page has loaded yet (on a
+    // busy machine the first show maps the window before): nothing typed may be lost.
+    ASSERT_TRUE(open_panel("quick_task", "ctrl+alt+t", false)) << "quick task panel not shown\n"
+                                                               << app.error_output();
     x11_test::run({"xdotool", "type", "--delay", "40", "Comprare il pane"});
     x11_test::press_keys("Return");
     const auto exported = [&] {

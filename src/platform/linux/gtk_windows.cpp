@@ -143,6 +143,21 @@ gboolean on_map_event(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data)
     return FALSE;
 }
 
+// A panel is shown as soon as its page is ready, or after a short wait even if it is not; a
+// person who types right after the hotkey must not lose the first letters to a page that
+// cannot take them yet, so they are held here and handed over when it can.
+gboolean on_key_event(GtkWidget* /*widget*/, GdkEvent* event, gpointer data) {
+    constexpr std::size_t most_held = 256;
+    auto& w = *static_cast<ShellWindow*>(data);
+    if (w.view == nullptr || w.page_ready) {
+        return FALSE;
+    }
+    if (w.held_keys.size() < most_held) {
+        w.held_keys.push_back(gdk_event_copy(event));
+    }
+    return TRUE;
+}
+
 gboolean on_map_fallback(gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
     w.map_fallback = 0;
@@ -189,6 +204,8 @@ void create_window(ShellWindow& w) {
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), &w);
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), &w);
     g_signal_connect(widget, "map-event", G_CALLBACK(on_map_event), &w);
+    g_signal_connect(widget, "key-press-event", G_CALLBACK(on_key_event), &w);
+    g_signal_connect(widget, "key-release-event", G_CALLBACK(on_key_event), &w);
     gtk_widget_realize(widget);
     center_window(w);
 }
@@ -252,6 +269,7 @@ void show_window(ShellWindow& w) {
 
 void hide_window(ShellWindow& w) {
     w.wanted_visible = false;
+    drop_held_keys(w);
     w.focus_pending = false;
     w.map_pending = false;
     if (w.map_fallback != 0) {
@@ -294,6 +312,21 @@ void center_window(ShellWindow& w) {
 void page_became_ready(ShellWindow& w) {
     if (w.map_pending) {
         map_now(w);
+    }
+    deliver_held_keys(w);
+}
+
+void deliver_held_keys(ShellWindow& w) {
+    // Through GTK's own dispatch: the window passes them on to the view, which has the focus.
+    for (GdkEvent* event : std::exchange(w.held_keys, {})) {
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+void drop_held_keys(ShellWindow& w) {
+    for (GdkEvent* event : std::exchange(w.held_keys, {})) {
+        gdk_event_free(event);
     }
 }
 

@@ -26,6 +26,10 @@ void center_window(ShellWindow& w);
 
 // The page of `w` reported that it has rendered: map the window if a show is waiting for it.
 void page_became_ready(ShellWindow& w);
+// Hands the page the keys typed while it was loading, in order.
+void deliver_held_keys(ShellWindow& w);
+// Forgets them (the window was hidden, or its page is gone).
+void drop_held_keys(ShellWindow& w);
 
 // Outer frame (decorations included) in logical pixels, root coordinates.
 Rect frame_of(const ShellWindow& w);

@@ -29,6 +29,8 @@ struct ShellWindow {
     GdkPoint decoration{0, 0};        // frame minus client size, known once the window was mapped
     bool centre_when_mapped = false;  // centred while its frame size was still a guess
     std::vector<std::string> queued_scripts;
+    // Keys typed into the window before its page could take them, given to it once it can.
+    std::vector<GdkEvent*> held_keys;
 };
 
 struct ShellState {

@@ -169,6 +169,7 @@ void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer da
         for (const auto& script : std::exchange(w.queued_scripts, {})) {
             run_in_page(w, script);
         }
+        deliver_held_keys(w);
     }
 }
 
@@ -189,6 +190,7 @@ void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminat
         w->load_started = false;
         w->page_ready = false;
         w->queued_scripts.clear();
+        drop_held_keys(*w);
         if (w->wanted_visible) {
             load_page(*w);
         }
