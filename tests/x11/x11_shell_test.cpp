@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/image_scope.hpp"
 #include "platform/linux/page_script.hpp"
 #include "platform/shell.hpp"
 #include "shell_host.hpp"
@@ -519,6 +520,61 @@ TEST_F(Shell, ImageSchemeServesOnlyFilesInsideClipboardImages) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(load(c.url), c.expected);
     }
+}
+
+// The page's URL parser removes dot segments before a request leaves it; the handler's own check
+// is given the raw paths a request could carry if it did not.
+TEST(ImageScope, RawPathsOutsideTheFolderAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("brumeta-scope-" + std::to_string(::getpid()));
+    const fs::path images = root / "images";
+    fs::create_directories(images / "sub");
+    std::ofstream(images / "a.png") << "a";
+    std::ofstream(root / "secret.png") << "s";
+    fs::create_symlink(root, images / "up");
+    const std::string in = images.string();
+    struct Case {
+        std::string path;
+        bool served;
+    };
+    const Case cases[] = {
+        {in + "/a.png", true},
+        {in + "/sub/../a.png", false},
+        {in + "/../secret.png", false},
+        {in + "/./a.png", false},
+        {in + "/%2e%2e/secret.png", false},
+        {in + "/%2E%2e/secret.png", false},
+        {in + "/.%2E/secret.png", false},
+        {in + "/%252e%252e/secret.png", false},
+        {in + "/..%2fsecret.png", false},
+        {in + "/sub%2f..%2f..%2fsecret.png", false},
+        {in + "/a.png%00", false},
+        {in + "/a.png%00.txt", false},
+        {in + "/%00", false},
+        {in + "/%zz", false},
+        {in + "/%", false},
+        {in + "/up/secret.png", false},
+        {in + "/up/images/a.png", true}, // back inside through the link: the same file
+        {in + "//a.png", false},
+        {in + "/a.png/", false},
+        {in, false},
+        {in + "/", false},
+        {"a.png", false},
+        {"", false},
+        {"/etc/passwd", false},
+        {(root / "secret.png").string(), false},
+        {in + "/" + std::string(300, 'a'), false},
+        {in + "/%EF%BC%8E%EF%BC%8E/secret.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto fd = platform::linux_desktop::open_image_in_scope(images, c.path);
+        EXPECT_EQ(fd.has_value(), c.served) << (fd ? "" : fd.error());
+        if (fd) {
+            ::close(*fd);
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST_F(Shell, FilesDroppedOnTheShelfReachItsPageAsPaths) {
