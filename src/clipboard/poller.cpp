@@ -78,9 +78,17 @@ bool has_marker(const std::vector<std::string>& types) {
     });
 }
 
-// False when the database refused the entry, so that the next poll tries the item again
-// (a database locked by another process must not lose the copy).
-bool capture(const std::filesystem::path& images_dir) {
+// Whether the clipboard still holds the item whose change count was `count`. Another copy can
+// land between reading an item's types and its data: the data would then belong to an item
+// whose markers were never checked (a password copied at that moment).
+bool still_holds(std::int64_t count) {
+    return platform::pasteboard::change_count() == count;
+}
+
+// False when the database refused the entry, or the item was replaced while it was being read,
+// so that the next poll tries again (a database locked by another process must not lose the
+// copy; a replaced item is read afresh, markers first).
+bool capture(const std::filesystem::path& images_dir, std::int64_t count) {
     const auto types = platform::pasteboard::types();
     // No types: an empty item, or an owner that did not answer in time; asking it for text
     // and an image as well would only wait for it twice more.
@@ -88,11 +96,14 @@ bool capture(const std::filesystem::path& images_dir) {
         return true;
     }
     if (auto text = platform::pasteboard::read_text(); text && !only_white_space(*text)) {
-        return history::store_text(*text);
+        return still_holds(count) && history::store_text(*text);
     }
     auto png = platform::pasteboard::read_png();
     if (!png || png->empty()) {
         return true;
+    }
+    if (!still_holds(count)) {
+        return false;
     }
     std::error_code ignored;
     std::filesystem::create_directories(images_dir, ignored);
@@ -151,7 +162,7 @@ void poll_once(const std::filesystem::path& images_dir) {
         previous = last.value;
         last.value = count;
     }
-    if (!capture(images_dir)) {
+    if (!capture(images_dir, count)) {
         auto& last = LAST_CHANGE_COUNT();
         std::scoped_lock lock(last.mutex);
         if (last.value == count) {

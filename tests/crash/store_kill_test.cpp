@@ -1,10 +1,11 @@
 // The store through killed processes: the real devhost takes bursts of clipboard captures,
-// snippet creations, settings writes, shelf items and captured tasks while it is killed with
-// SIGKILL at a random moment, round after round on one data directory. After each kill the
+// snippet creations, settings writes, shelf items, captured tasks and pomodoro completions while
+// it is killed with SIGKILL at a random moment, round after round on one data directory. After each kill the
 // database passes its integrity check, every write that was answered before the kill is there,
 // and the next start works.
 //   store_kill_test DEVHOST   (BRUMETA_KILL_ROUNDS sets the number of rounds, 200 by default)
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,9 @@ struct Writes {
     // Every focus length asked for, in order, and how many of them were answered.
     std::vector<std::string> focus_sent;
     std::size_t focus_answered = 0;
+    // The most focus sessions completed today that a pomodoro_stats answer reported.
+    std::int64_t completions = 0;
+    int rounds_with_completions = 0;
 };
 
 class Database {
@@ -102,7 +106,9 @@ class Round {
     }
 
     // Sends requests one after another, each waiting for its answer, until the output ends.
-    void burst(Writes& writes, bool first) {
+    // With `timed`, a one-second focus session starts first, so that it completes within the
+    // round when the kill comes late enough.
+    void burst(Writes& writes, bool first, bool timed) {
         if (first) {
             for (const char* module :
                  {"clipboard_manager", "snippet_manager", "shelf", "quick_task_capture"}) {
@@ -111,10 +117,21 @@ class Round {
                 }
             }
         }
+        if (timed) {
+            writes.focus_sent.emplace_back("0");
+            if (!answered("pomodoro_set_settings", {{"focusMinutes", 0}, {"breakMinutes", 0}})) {
+                return;
+            }
+            writes.focus_answered = writes.focus_sent.size();
+            if (!answered("pomodoro_start", {{"kindStr", "focus"}})) {
+                return;
+            }
+        }
+        const std::int64_t completions_before = writes.completions;
         for (int i = 0;; ++i) {
             const std::string tag = std::to_string(round_) + "-" + std::to_string(i);
             bool alive = true;
-            switch (i % 6) {
+            switch (i % 7) {
             case 0:
                 alive = answered("devhost.clipboard_set", {{"text", "copia " + tag}}).has_value();
                 break;
@@ -150,12 +167,25 @@ class Round {
                     alive = false;
                 }
                 break;
-            default:
+            case 5:
                 if (auto list = answered("clipboard_list", {{"query", Json::object()}})) {
                     for (const auto& item : *list) {
                         if (item.contains("content") && item["content"].is_string()) {
                             writes.captures.insert(item["content"].get<std::string>());
                         }
+                    }
+                } else {
+                    alive = false;
+                }
+                break;
+            default:
+                if (auto stats = answered("pomodoro_stats", Json::object())) {
+                    const auto today = stats->value("today", std::int64_t{0});
+                    if (today > writes.completions) {
+                        if (writes.completions == completions_before) {
+                            ++writes.rounds_with_completions;
+                        }
+                        writes.completions = today;
                     }
                 } else {
                     alive = false;
@@ -213,15 +243,19 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
     const fs::path data_dir = home.path() / "data";
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delay_ms(0, 1000);
+    // One round in ten runs a one-second focus session and is killed late enough for it to
+    // complete (the ticker checks once a second), within the test's time budget.
+    std::uniform_int_distribution<int> timed_delay_ms(1500, 2200);
     Writes writes;
     int integrity_failures = 0;
     int lost = 0;
     for (int round = 0; round < rounds; ++round) {
         Round r(data_dir, round, random);
         ASSERT_TRUE(r.ready()) << "start " << round << " did not come up";
-        std::thread killer(
-            [&r, delay = std::chrono::milliseconds(delay_ms(random))] { r.kill_after(delay); });
-        r.burst(writes, round == 0);
+        const bool timed = round % 10 == 5;
+        const auto delay = std::chrono::milliseconds(timed ? timed_delay_ms(random) : delay_ms(random));
+        std::thread killer([&r, delay] { r.kill_after(delay); });
+        r.burst(writes, round == 0, timed);
         killer.join();
         r.wait();
 
@@ -246,6 +280,14 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
                 "shelf item");
         missing(writes.tasks, "SELECT title FROM captured_tasks", "task");
         missing(writes.captures, "SELECT content FROM clipboard_items WHERE kind = 'text'", "capture");
+        // Completions are counted over all days: a round may cross midnight.
+        const auto completed = db.column("SELECT COUNT(*) FROM pomodoro_sessions WHERE kind = 'focus'");
+        if (completed.size() != 1 || std::stoll(completed[0]) < writes.completions) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": " << writes.completions
+                          << " focus sessions answered as completed, stored "
+                          << ::testing::PrintToString(completed);
+        }
         // The stored focus length is the last answered one or one asked for after it.
         if (writes.focus_answered > 0) {
             const auto focus =
@@ -264,13 +306,16 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
                                  writes.focus_sent.end());
         writes.focus_answered = 0;
     }
+    // Otherwise the completions were never put to the test.
+    EXPECT_TRUE(rounds < 10 || writes.rounds_with_completions > 0) << "no round saw a completed session";
     Round last(data_dir, rounds, random);
     EXPECT_TRUE(last.ready()) << "the start after the last kill";
     std::printf(
         "kills %d, integrity failures %d, answered writes lost %d; answered: %zu snippets, %zu shelf items, "
-        "%zu tasks, %zu captures seen\n",
+        "%zu tasks, %zu captures seen, %lld pomodoro completions (in %d rounds)\n",
         rounds, integrity_failures, lost, writes.snippets.size(), writes.shelf_texts.size(),
-        writes.tasks.size(), writes.captures.size());
+        writes.tasks.size(), writes.captures.size(), static_cast<long long>(writes.completions),
+        writes.rounds_with_completions);
 }
 
 } // namespace
@@ -283,5 +328,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     brumeta::test::devhost_program() = argv[1];
+    // A request written just after the kill meets a closed pipe: that is the end of the round,
+    // which the failed write reports, not the end of this program.
+    std::signal(SIGPIPE, SIG_IGN);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,13 @@
 // Opening and revealing through the desktop's handlers, with a recording application set as
 // the default handler (XDG mime associations in the scratch home) and a test file manager.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include "argument_corpus.hpp"
 #include "platform/workspace.hpp"
 #include "x11_test_support.hpp"
 
@@ -26,10 +29,13 @@ class Workspace : public ::testing::Test {
         fs::remove_all(root);
         fs::create_directories(root);
         log = root / "launches.txt";
-        // The recorder writes one line per argument, after a line with their count.
+        // The recorder writes their count, then each argument, every field ended by a NUL (an
+        // argument may hold line breaks).
         recorder = root / "recorder";
-        std::ofstream(recorder) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> '"
-                                << log.string() << "'\n";
+        std::ofstream(recorder)
+            << "#!/bin/sh\n{ printf '%s\\000' \"$#\"; for a in \"$@\"; do printf '%s' \"$a\";"
+               " printf '\\000'; done; } >> '"
+            << log.string() << "'\n";
         fs::permissions(recorder, fs::perms::owner_all);
         const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
         fs::create_directories(apps);
@@ -40,13 +46,13 @@ class Workspace : public ::testing::Test {
             << "[Default Applications]\ntext/plain=recorder.desktop\ninode/directory=recorder.desktop\n";
     }
 
-    // The argument lines of the recorder's launches so far, once `count` launches are in.
+    // The fields of the recorder's launches so far, once `count` launches are in.
     std::vector<std::string> launches(std::size_t count) {
         std::vector<std::string> lines;
         eventually([&] {
             lines.clear();
             std::istringstream in(read(log));
-            for (std::string line; std::getline(in, line);) {
+            for (std::string line; std::getline(in, line, '\0');) {
                 lines.push_back(line);
             }
             std::size_t seen = 0;
@@ -71,6 +77,50 @@ TEST_F(Workspace, FilesGoToTheirDefaultHandlerAndNeverAsAnOption) {
     auto missing = workspace::open_path((root / "missing.txt").string());
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "file inesistente: " + (root / "missing.txt").string());
+}
+
+// Every name of the corpus as a file to open, as a folder to reveal in (no file manager: its
+// folder opens) and as a file to show in the file manager: each reaches the program whole.
+TEST_F(Workspace, HostileNamesReachTheHandlerAndTheFileManagerWhole) {
+    const auto& names = test::argument_corpus();
+    std::vector<std::string> expected;
+    for (const auto& name : names) {
+        // Named as text for its type (a name ending in '~' would be a backup file otherwise).
+        const fs::path file = root / (name + ".txt");
+        std::ofstream(file) << "x";
+        ASSERT_TRUE(workspace::open_path(file.string()).has_value()) << name;
+        expected.insert(expected.end(), {"1", file.string()});
+    }
+    for (const auto& name : names) {
+        const fs::path inside = root / "in" / name / "file.txt";
+        fs::create_directories(inside.parent_path());
+        std::ofstream(inside) << "x";
+        ASSERT_TRUE(workspace::reveal_file(inside.string()).has_value()) << name;
+        expected.insert(expected.end(), {"1", inside.parent_path().string()});
+    }
+    // The launches run side by side and may finish in any order.
+    auto launched = launches(2 * names.size());
+    std::ranges::sort(launched);
+    std::ranges::sort(expected);
+    EXPECT_EQ(launched, expected);
+
+    const fs::path shown = root / "shown.txt";
+    x11_test::Child manager({BRUMETA_FAKE_FILE_MANAGER, shown.string()}, "ready");
+    ASSERT_TRUE(manager.ready());
+    std::string uris;
+    for (const auto& name : names) {
+        const fs::path file = root / name;
+        ASSERT_TRUE(workspace::reveal_file(file.string()).has_value()) << name;
+        char* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+        ASSERT_NE(uri, nullptr);
+        // The URI escapes line breaks, so one line each; decoded it names the file again.
+        char* back = g_filename_from_uri(uri, nullptr, nullptr);
+        EXPECT_EQ(std::string(back), file.string());
+        uris += std::string("ShowItems ") + uri + "\n";
+        g_free(back);
+        g_free(uri);
+    }
+    EXPECT_EQ(read(shown), uris);
 }
 
 TEST_F(Workspace, ApplicationEntriesAreLaunched) {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "clipboard/history_store.hpp"
+#include "clipboard/poller.hpp"
 #include "db/connection.hpp"
 #include "paste/paste.hpp"
 #include "platform/keyboard.hpp"
@@ -182,6 +184,47 @@ Field* open_field() {
 std::string field_text(Field* f) {
     return *linux_desktop::call_on_main<std::string>(
         [f]() -> std::optional<std::string> { return std::string(gtk_entry_get_text(GTK_ENTRY(f->entry))); });
+}
+
+// The poller against real owners: a password manager's copy (text with the password hint) is
+// passed over, the next plain copy is recorded, and the secret is in no file of the data folder
+// nor on standard error.
+TEST(Poller, APasswordManagersCopyIsNeverRecorded) {
+    namespace fs = std::filesystem;
+    const auto data = scratch() / "poller-data";
+    fs::create_directories(data);
+    ASSERT_TRUE(db::open_and_install(data / "brumeta.sqlite3"));
+    const auto images = data / "clipboard-images";
+    testing::internal::CaptureStderr();
+    {
+        const auto before = pasteboard::change_count();
+        x11_test::Child owner({BRUMETA_MARKED_OWNER, "parola-segreta-x11"}, "ready");
+        ASSERT_TRUE(owner.ready());
+        ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
+        // The text itself is readable: only the hint keeps it out.
+        EXPECT_EQ(pasteboard::read_text(), "parola-segreta-x11");
+        clipboard::poller::poll_once(images);
+    }
+    xclip_copy("testo-libero-x11", "UTF8_STRING");
+    clipboard::poller::poll_once(images);
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    auto listed = clipboard::history::list("");
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front().content, "testo-libero-x11");
+    std::string stored;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            stored.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    EXPECT_NE(stored.find("testo-libero-x11"), std::string::npos);
+    EXPECT_EQ(stored.find("parola-segreta-x11"), std::string::npos);
+    EXPECT_EQ(logged.find("parola-segreta-x11"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("testo-libero-x11"), std::string::npos) << logged;
+    db::close_for_tests();
 }
 
 TEST(Expander, TypedTriggerBecomesTheSnippetInAnotherWindow) {

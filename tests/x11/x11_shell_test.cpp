@@ -3,12 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/image_scope.hpp"
 #include "platform/linux/page_script.hpp"
 #include "platform/shell.hpp"
 #include "shell_host.hpp"
@@ -384,10 +386,27 @@ TEST_F(Shell, AppSchemeServesTheDocumentWithItsPolicyAndNothingElse) {
                                "return JSON.stringify([untyped, [...document.styleSheets].every("
                                "(s) => s.cssRules.length > 0)]);"),
               shell::Json(R"([[],true])").dump());
-    const char* refused[] = {"brumeta://app/../../../../etc/passwd", "brumeta://app/%2e%2e/%2e%2e/etc/passwd",
-                             "brumeta://app/..%2f..%2fetc%2fpasswd", "brumeta://other/index.html",
-                             "brumeta://app/assets/"};
-    for (const char* url : refused) {
+    const std::string refused[] = {
+        "brumeta://app/../../../../etc/passwd",
+        "brumeta://app/%2e%2e/%2e%2e/etc/passwd",
+        "brumeta://app/%2E%2E/%2E%2E/etc/passwd",
+        "brumeta://app/..%2f..%2fetc%2fpasswd",
+        "brumeta://app/%252e%252e/%252e%252e/etc/passwd",
+        "brumeta://app/assets/..%2f..%2findex.html",
+        "brumeta://app/..%5c..%5cetc%5cpasswd",
+        "brumeta://app/%EF%BC%8E%EF%BC%8E/etc/passwd", // fullwidth full stops
+        "brumeta://app/%E2%80%A5/etc/passwd",          // two dot leader
+        "brumeta://app/etc/passwd",
+        "brumeta://app//etc/passwd",
+        "brumeta://app/%2fetc%2fpasswd",
+        "brumeta://app/index.html%00",
+        "brumeta://app/index.html%00.png",
+        "brumeta://app/index.html/",
+        "brumeta://app/" + std::string(5000, 'a'),
+        "brumeta://other/index.html",
+        "brumeta://app/assets/",
+    };
+    for (const auto& url : refused) {
         SCOPED_TRACE(url);
         EXPECT_EQ(page("settings", std::string("try { const r = await fetch('") + url +
                                        "'); return r.ok ? await r.text() : 'refused'; }"
@@ -424,6 +443,17 @@ TEST_F(Shell, ImageSchemeServesOnlyFilesInsideClipboardImages) {
     fs::create_symlink(data / "secret.png", images / "out.png");
     fs::remove(images / "in.png");
     fs::create_symlink(images / "a.png", images / "in.png");
+    fs::remove(images / "outdir");
+    fs::create_symlink(data, images / "outdir");
+    fs::remove(images / "chain.png");
+    fs::create_symlink(images / "out.png", images / "chain.png");
+    fs::remove(images / "abs.png");
+    fs::create_symlink("/etc/passwd", images / "abs.png");
+    fs::copy_file(sample, images / "è.png", fs::copy_options::overwrite_existing);
+    const std::string long_name = std::string(250, 'l') + ".png"; // the longest a name may be
+    fs::copy_file(sample, images / long_name, fs::copy_options::overwrite_existing);
+    fs::remove(images / "pipe.png");
+    ASSERT_EQ(::mkfifo((images / "pipe.png").c_str(), 0600), 0);
 
     ASSERT_TRUE(x11_test::show_and_load("clipboard"));
     auto load = [&](const std::string& url) {
@@ -433,6 +463,10 @@ TEST_F(Shell, ImageSchemeServesOnlyFilesInsideClipboardImages) {
                                      shell::Json(url).dump() + "; });");
     };
     const std::string base = "brumeta-image://local" + images.string();
+    std::string deep;
+    for (int i = 0; i < 1100; ++i) {
+        deep += "/sub";
+    }
     struct Case {
         std::string url;
         const char* expected;
@@ -442,20 +476,105 @@ TEST_F(Shell, ImageSchemeServesOnlyFilesInsideClipboardImages) {
         {base + "/with%20space%20%25.png", R"("loaded")"},
         {base + "/sub/b.png", R"("loaded")"},
         {base + "/in.png", R"("loaded")"},
+        {base + "/%C3%A8.png", R"("loaded")"},
+        {base + "/" + long_name, R"("loaded")"},
+        {base + "/./a.png", R"("loaded")"}, // the page's URL parser removes the dot segment
         {base + "/out.png", R"("refused")"},
         {base + "/../secret.png", R"("refused")"},
         {base + "/%2e%2e/secret.png", R"("refused")"},
         {base + "/sub%2f..%2f..%2fsecret.png", R"("refused")"},
         {base + "/missing.png", R"("refused")"},
         {base + "/sub", R"("refused")"},
+        {base + "/sub/", R"("refused")"},
+        {base + "//a.png", R"("refused")"},
+        {base + "/outdir/secret.png", R"("refused")"},
+        {base + "/chain.png", R"("refused")"},
+        {base + "/abs.png", R"("refused")"},
+        {base + "/pipe.png", R"("refused")"},
+        {base + "/%2E%2E/secret.png", R"("refused")"},
+        {base + "/.%2e/secret.png", R"("refused")"},
+        {base + "/%2e./secret.png", R"("refused")"},
+        {base + "/%252e%252e/secret.png", R"("refused")"},
+        {base + "/%25252e%25252e/secret.png", R"("refused")"},
+        {base + "/sub/..%2fa.png", R"("refused")"},
+        {base + "%2f..%2fsecret.png", R"("refused")"},
+        {base + "/..%5csecret.png", R"("refused")"},
+        {base + "/a.png%00", R"("refused")"},
+        {base + "/a.png%00.txt", R"("refused")"},
+        {base + "/%00/../secret.png", R"("refused")"},
+        {base + "/%EF%BC%8E%EF%BC%8E/secret.png", R"("refused")"}, // fullwidth full stops
+        {base + "/%E2%80%A4%E2%80%A4/secret.png", R"("refused")"}, // one dot leaders
+        {base + "/..%E2%88%95secret.png", R"("refused")"},         // division slash
+        {base + "/..%EF%BC%8Fsecret.png", R"("refused")"},         // fullwidth solidus
+        {base + "/" + std::string(300, 'l') + ".png", R"("refused")"},
+        {base + deep + "/b.png", R"("refused")"}, // longer than a path may be
         {"brumeta-image://local" + (data / "secret.png").string(), R"("refused")"},
         {"brumeta-image://elsewhere" + images.string() + "/a.png", R"("refused")"},
         {"brumeta-image://local/etc/passwd", R"("refused")"},
+        {"brumeta-image://local//etc/passwd", R"("refused")"},
+        {"brumeta-image://local/%2fetc%2fpasswd", R"("refused")"},
+        {"brumeta-image://local" + images.string(), R"("refused")"},
+        {"brumeta-image://local" + images.string() + "/../clipboard-images/a.png", R"("loaded")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(load(c.url), c.expected);
     }
+}
+
+// The page's URL parser removes dot segments before a request leaves it; the handler's own check
+// is given the raw paths a request could carry if it did not.
+TEST(ImageScope, RawPathsOutsideTheFolderAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("brumeta-scope-" + std::to_string(::getpid()));
+    const fs::path images = root / "images";
+    fs::create_directories(images / "sub");
+    std::ofstream(images / "a.png") << "a";
+    std::ofstream(root / "secret.png") << "s";
+    fs::create_symlink(root, images / "up");
+    const std::string in = images.string();
+    struct Case {
+        std::string path;
+        bool served;
+    };
+    const Case cases[] = {
+        {in + "/a.png", true},
+        {in + "/sub/../a.png", false},
+        {in + "/../secret.png", false},
+        {in + "/./a.png", false},
+        {in + "/%2e%2e/secret.png", false},
+        {in + "/%2E%2e/secret.png", false},
+        {in + "/.%2E/secret.png", false},
+        {in + "/%252e%252e/secret.png", false},
+        {in + "/..%2fsecret.png", false},
+        {in + "/sub%2f..%2f..%2fsecret.png", false},
+        {in + "/a.png%00", false},
+        {in + "/a.png%00.txt", false},
+        {in + "/%00", false},
+        {in + "/%zz", false},
+        {in + "/%", false},
+        {in + "/up/secret.png", false},
+        {in + "/up/images/a.png", true}, // back inside through the link: the same file
+        {in + "//a.png", false},
+        {in + "/a.png/", false},
+        {in, false},
+        {in + "/", false},
+        {"a.png", false},
+        {"", false},
+        {"/etc/passwd", false},
+        {(root / "secret.png").string(), false},
+        {in + "/" + std::string(300, 'a'), false},
+        {in + "/%EF%BC%8E%EF%BC%8E/secret.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto fd = platform::linux_desktop::open_image_in_scope(images, c.path);
+        EXPECT_EQ(fd.has_value(), c.served) << (fd ? "" : fd.error());
+        if (fd) {
+            ::close(*fd);
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST_F(Shell, FilesDroppedOnTheShelfReachItsPageAsPaths) {

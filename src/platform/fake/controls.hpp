@@ -183,8 +183,12 @@ struct Item {
 };
 // Another application copies: the item replaces the clipboard's and the change count grows.
 void copy(Item item);
+// Another application copies `item` just after the next read of the current item's types, as
+// a copy landing in the middle of a poll does.
+void copy_after_next_types_read(Item item);
 Item contents();
-// How often the change count was read (each poll reads it once).
+// How often the change count was read (each poll reads it once, and again after reading a new
+// item to check that it was not replaced meanwhile).
 int change_count_reads();
 } // namespace pasteboard
 

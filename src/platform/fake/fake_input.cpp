@@ -21,6 +21,8 @@ struct Input {
     fake::pasteboard::Item item;
     std::int64_t change_count = 0;
     int change_count_reads = 0;
+    // Copied by "another application" right after the next read of the types.
+    std::optional<fake::pasteboard::Item> after_types;
     // Key stream.
     std::deque<keyboard::KeyCode> queue;
     std::uint64_t queued = 0;  // keys ever queued
@@ -54,6 +56,7 @@ void reset_input() {
     s.item = {};
     s.change_count = 0;
     s.change_count_reads = 0;
+    s.after_types.reset();
     s.queue.clear();
     s.queued = 0;
     s.handled = 0;
@@ -74,7 +77,13 @@ std::int64_t pasteboard::change_count() {
 std::vector<std::string> pasteboard::types() {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    return s.item.types;
+    auto types = s.item.types;
+    if (s.after_types) {
+        s.item = std::move(*s.after_types);
+        s.after_types.reset();
+        ++s.change_count;
+    }
+    return types;
 }
 
 std::optional<std::string> pasteboard::read_text() {
@@ -151,6 +160,12 @@ namespace fake::pasteboard {
 
 void copy(Item item) {
     set_item(std::move(item));
+}
+
+void copy_after_next_types_read(Item item) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.after_types = std::move(item);
 }
 
 Item contents() {

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "argument_corpus.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
 #include "platform/fake/controls.hpp"
@@ -226,6 +227,27 @@ TEST_F(PomodoroNotifyTest, WithoutAServiceNothingIsShownOrLoggedAndTheSessionCou
                   return n;
               }),
               1);
+}
+
+} // namespace
+} // namespace brumeta
+
+namespace brumeta {
+namespace {
+
+// The notification seam sends title and body as message arguments: no text is parsed on the way.
+TEST(NotifySeam, TitlesAndBodiesArriveAsTheyWereGiven) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().empty());
+    FakeNotificationService service(bus.address());
+    const auto& texts = test::argument_corpus();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& body = texts[texts.size() - 1 - i];
+        platform::notify::show(texts[i], body);
+        expected.push_back("brumeta|" + texts[i] + "|" + body);
+    }
+    EXPECT_EQ(service.wait_for(expected.size(), 10s), expected);
 }
 
 } // namespace

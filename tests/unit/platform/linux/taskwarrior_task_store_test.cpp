@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "argument_corpus.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
 #include "platform/task_store.hpp"
@@ -82,6 +84,48 @@ TEST_F(TaskwarriorTest, TitlesArriveAsLiteralText) {
         ASSERT_TRUE(added) << title.substr(0, 40) << ": " << added.error();
     }
     EXPECT_EQ(exported(), titles);
+}
+
+// A stand-in `task` first on the PATH records each argument it gets, NUL-terminated, so the
+// titles are seen exactly as the program receives them (line breaks included).
+TEST_F(TaskwarriorTest, EveryTitleIsOneArgumentAfterTheEndOfOptions) {
+    const auto bin = tmp_.path() / "bin";
+    const auto log = tmp_.path() / "argv";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "task")
+        << "#!/bin/sh\nfor a in \"$@\"; do printf '%s' \"$a\"; printf '\\000'; done >> '" << log.string()
+        << "'\nprintf '\\001' >> '" << log.string() << "'\n";
+    std::filesystem::permissions(bin / "task", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+
+    const auto& titles = test::argument_corpus();
+    for (const auto& title : titles) {
+        auto added = platform::task_store::add(title);
+        ASSERT_TRUE(added) << title << ": " << added.error();
+    }
+    // One record per run (ended by \001), one NUL-terminated argument after another.
+    std::ifstream in(log, std::ios::binary);
+    const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::vector<std::string>> runs(1);
+    std::string arg;
+    for (const char c : recorded) {
+        if (c == '\001') {
+            runs.emplace_back();
+        } else if (c == '\0') {
+            runs.back().push_back(arg);
+            arg.clear();
+        } else {
+            arg += c;
+        }
+    }
+    runs.pop_back();
+    ASSERT_EQ(runs.size(), titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(runs[i], (std::vector<std::string>{"rc.confirmation=off", "rc.verbose=nothing", "add", "--",
+                                                     titles[i]}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "home" / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST_F(TaskwarriorTest, AMissingRcFileNeitherPromptsNorWritesOne) {
