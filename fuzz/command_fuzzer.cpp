@@ -111,9 +111,11 @@ fs::path& data_root() {
 
 void start_core() {
     static int generation = 0;
+    // The modules' threads stop first: the clipboard poller writes to the store as soon as the
+    // fake clipboard changes, and must never find it closed.
+    brumeta::app::reset_for_tests();
     brumeta::db::close_for_tests();
     brumeta::events::clear_listeners();
-    brumeta::app::reset_for_tests();
     brumeta::platform::fake::reset();
     if (!data_root().empty()) {
         std::error_code ignored;
