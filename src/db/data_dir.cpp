@@ -43,7 +43,9 @@ std::expected<void, std::string> create_data_dir(const std::filesystem::path& gi
 
 namespace {
 std::filesystem::path& in_use() {
-    static std::filesystem::path dir;
+    // Never destroyed: the clipboard poller reads it on its own thread, which may still be
+    // polling while the process exits.
+    static auto& dir = *new std::filesystem::path;
     return dir;
 }
 } // namespace
