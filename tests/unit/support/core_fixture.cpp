@@ -12,9 +12,10 @@
 namespace brumeta::test {
 
 void reset_process_state() {
+    // The modules' threads first: a clipboard poller still running would find the store closed.
+    app::reset_for_tests();
     db::close_for_tests();
     events::clear_listeners();
-    app::reset_for_tests();
     platform::fake::reset();
 }
 
