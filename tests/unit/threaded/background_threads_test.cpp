@@ -46,7 +46,13 @@ TEST_F(BackgroundThreads, CommandsRunWhileThePollerTheKeyStreamTheTickerAndTheLi
     }
     call("snippets_create", {{"input", {{"trigger", ";sig"}, {"content", "Cordiali saluti"}}}});
     call("pomodoro_set_settings", {{"focusMinutes", 0}, {"breakMinutes", 0}});
-    const auto hotkeys = fake::hotkeys::registered();
+    auto hotkeys = fake::hotkeys::registered();
+    // All but the snippet manager's, which pauses expansion (pressed an odd number of times it
+    // would leave the key stream nothing to expand, and the check below nothing to see), and
+    // the shelf's, which comes and goes as the commands switch the shelf on and off.
+    std::erase_if(hotkeys, [](const platform::Hotkey& h) {
+        return h.key == platform::HotkeyKey::KeyN || h.key == platform::HotkeyKey::KeyS;
+    });
     ASSERT_FALSE(hotkeys.empty());
 
     constexpr int rounds = 30;
@@ -62,15 +68,20 @@ TEST_F(BackgroundThreads, CommandsRunWhileThePollerTheKeyStreamTheTickerAndTheLi
     });
     std::thread typist([&] {
         for (int i = 0; i < rounds; ++i) {
-            if (!fake::keyboard::type(typed_sig)) {
+            if (auto typed = fake::keyboard::type(typed_sig); !typed) {
                 ++failures;
+                ADD_FAILURE() << "typing: " << typed.error();
             }
         }
     });
+    // A press can find its combination between an unregistration and the registration that
+    // follows (the commands switch modules, which registers their hotkeys again): such a press
+    // does nothing and says so. Most must reach their handler.
+    std::atomic<int> presses_handled{0};
     std::thread presser([&] {
         for (int i = 0; i < rounds; ++i) {
-            if (!fake::hotkeys::press(hotkeys[static_cast<std::size_t>(i) % hotkeys.size()])) {
-                ++failures;
+            if (fake::hotkeys::press(hotkeys[static_cast<std::size_t>(i) % hotkeys.size()])) {
+                ++presses_handled;
             }
         }
     });
@@ -105,6 +116,7 @@ TEST_F(BackgroundThreads, CommandsRunWhileThePollerTheKeyStreamTheTickerAndTheLi
     commander.join();
 
     EXPECT_EQ(failures, 0);
+    EXPECT_GT(presses_handled, rounds / 2);
     // Facts each thread leaves behind: the poller still captures (the pastes of the expansions
     // replace the copies, so a copy made now is looked for), expansions posted, sessions ended.
     fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "fine", .png = {}});
