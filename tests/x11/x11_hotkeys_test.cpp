@@ -51,6 +51,9 @@ class Events {
 class Hotkeys : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // xdotool's first use in a session may change the key mapping, which makes the manager
+        // grab everything again; a press in the middle of that is lost. Let it happen first.
+        x11_test::press_keys("shift");
         auto created = hotkey_facility::create_manager();
         ASSERT_TRUE(created.has_value()) << created.error();
         manager = new std::shared_ptr<hotkey_facility::Manager>(*created);
