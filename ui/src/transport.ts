@@ -36,6 +36,13 @@ export interface Transport {
   imageUrl(path: string): string;
   /** Tells the shell the first render is done, so it can map the window. Only the first call counts. */
   ready(): void;
+  /**
+   * Hands the shell what a person typed into this window (plain JSON data), to be given back by
+   * `draft()` after the page was loaded again: the shell ends the pages of a long-idle app.
+   */
+  keepDraft(draft: unknown): void;
+  /** What this window last handed to `keepDraft`, or null. */
+  draft<T>(): Promise<T | null>;
 }
 
 export const EVENT_NAME = 'brumeta:event';
@@ -176,6 +183,10 @@ export function createNativeTransport(win: Window, handler: NativeHandler): Tran
       readySent = true;
       handler.postMessage({ cmd: 'shell.ready', args: {} }).catch(() => {});
     },
+    keepDraft: (draft) => {
+      handler.postMessage({ cmd: 'shell.keep_draft', args: { draft } }).catch(() => {});
+    },
+    draft: <T>() => call<T | null>('shell.draft'),
   };
 }
 
@@ -186,6 +197,8 @@ interface InvokeReply {
   ok?: unknown;
   error?: string;
 }
+
+const draftKey = (label: string): string => `brumeta-draft:${label}`;
 
 export function createDevhostTransport(win: Window, base = ''): Transport {
   const hub = new EventHub();
@@ -239,6 +252,14 @@ export function createDevhostTransport(win: Window, base = ''): Transport {
     imageUrl: (path) => `${base}/image?path=${encodeURIComponent(path)}`,
     ready: () => {
       win.document.documentElement.dataset['ready'] = 'true';
+    },
+    // The page's own session storage outlives a reload of the page, as the shell's copy does.
+    keepDraft: (draft) => {
+      win.sessionStorage.setItem(draftKey(label), JSON.stringify(draft));
+    },
+    draft: <T>() => {
+      const text = win.sessionStorage.getItem(draftKey(label));
+      return Promise.resolve(text === null ? null : (JSON.parse(text) as T));
     },
   };
 }

@@ -10,6 +10,7 @@
 #include <gdk/gdkx.h>
 
 #include "platform/linux/gtk_file_drop.hpp"
+#include "platform/linux/web_process_release.hpp"
 #include "platform/linux/webkit_bridge.hpp"
 
 namespace brumeta::platform::linux_desktop {
@@ -236,6 +237,7 @@ void ensure_views() {
             accept_file_drops(*w);
         }
     }
+    windows_shown_changed();
 }
 
 void create_views_soon() {
@@ -255,6 +257,7 @@ void show_window(ShellWindow& w) {
         return;
     }
     w.wanted_visible = true;
+    windows_shown_changed();
     ensure_views();
     load_page(w);
     if (w.page_ready) {
@@ -269,6 +272,7 @@ void show_window(ShellWindow& w) {
 
 void hide_window(ShellWindow& w) {
     w.wanted_visible = false;
+    windows_shown_changed();
     drop_held_keys(w);
     w.focus_pending = false;
     w.map_pending = false;

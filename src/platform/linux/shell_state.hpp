@@ -31,6 +31,9 @@ struct ShellWindow {
     std::vector<std::string> queued_scripts;
     // Keys typed into the window before its page could take them, given to it once it can.
     std::vector<GdkEvent*> held_keys;
+    // What the page asked the shell to keep for it (shell.keep_draft), handed back on its next
+    // load (shell.draft); null when it has kept nothing.
+    shell::Json draft;
 };
 
 struct ShellState {

@@ -35,6 +35,7 @@ namespace brumeta::platform::linux_desktop {
     X(webkit_web_view_call_async_javascript_function)                                                        \
     X(webkit_web_view_call_async_javascript_function_finish)                                                 \
     X(webkit_web_view_set_background_color)                                                                  \
+    X(webkit_web_view_terminate_web_process)                                                                 \
     X(webkit_policy_decision_use)                                                                            \
     X(webkit_policy_decision_ignore)                                                                         \
     X(webkit_navigation_policy_decision_get_navigation_action)                                               \

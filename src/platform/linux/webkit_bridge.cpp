@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <exception>
 
+#include <malloc.h>
+
 #include "platform/linux/asset_schemes.hpp"
 #include "platform/linux/gtk_windows.hpp"
+#include "platform/linux/ui_without_egl.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {
@@ -31,6 +34,7 @@ struct Engine {
     WebKitWebContext* context = nullptr;
     WebKitSettings* settings = nullptr;
     WebKitWebView* first_view = nullptr;
+    bool process_running = false;
 };
 
 Engine& engine() {
@@ -43,7 +47,17 @@ std::string dump(const Json& value) {
 }
 
 // Answers that the shell gives itself rather than the core's dispatcher.
-shell::CommandResult shell_command(ShellWindow& w, const std::string& cmd) {
+shell::CommandResult shell_command(ShellWindow& w, const std::string& cmd, const Json& args) {
+    // A page's draft: what a person typed and would expect to find again after the web process
+    // was ended (or crashed). Kept in memory only, never written anywhere.
+    if (cmd == "shell.keep_draft") {
+        auto it = args.find("draft");
+        w.draft = it != args.end() ? *it : Json(nullptr);
+        return Json(nullptr);
+    }
+    if (cmd == "shell.draft") {
+        return w.draft;
+    }
     if (cmd == "shell.ready") {
         if (!w.page_ready) {
             w.page_ready = true;
@@ -66,7 +80,7 @@ std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message
     if (auto it = message.find("args"); it != message.end() && !it->is_null()) {
         args = *it;
     }
-    shell::CommandResult result = shell_command(w, cmd);
+    shell::CommandResult result = shell_command(w, cmd, args);
     if (!result) {
         const auto& dispatch = shell_state().callbacks.dispatch;
         if (dispatch) {
@@ -176,7 +190,7 @@ void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer da
 void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
                                gpointer /*data*/) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-        return;
+        return; // end_web_process() has already put the windows in order
     }
     // Every view shares the process, and each gets this signal: start the page again where
     // it is shown, and let hidden ones load on their next show.
@@ -186,6 +200,7 @@ void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminat
         std::fputs("[brumeta] il processo web si e' interrotto: ricarico le finestre visibili\n", stderr);
     }
     last = now;
+    engine().process_running = false;
     for (auto& w : shell_state().windows) {
         w->load_started = false;
         w->page_ready = false;
@@ -201,6 +216,9 @@ void create_engine() {
     auto& e = engine();
     // Nothing of the pages is kept on disk: the views keep no state of their own.
     e.context = wk().webkit_web_context_new_ephemeral();
+    // This process has set up its own display by now; the web process, spawned with the first
+    // view, must find EGL.
+    ui_egl_settled();
     register_asset_schemes(e.context);
     e.settings = wk().webkit_settings_new();
     // Measured: GL compositing costs memory and makes first shows slow without bringing
@@ -238,6 +256,7 @@ void create_view(ShellWindow& w) {
                                      "settings", e.settings, "user-content-manager", ucm, nullptr));
     }
     g_object_unref(ucm);
+    e.process_running = true;
     w.view = reinterpret_cast<WebKitWebView*>(view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
@@ -250,10 +269,33 @@ void load_page(ShellWindow& w) {
         return;
     }
     w.load_started = true;
+    engine().process_running = true;
     char* label = g_uri_escape_string(w.spec.label.c_str(), nullptr, FALSE);
     std::string uri = std::string(app_scheme) + "://" + app_host + "/index.html?label=" + label;
     g_free(label);
     wk().webkit_web_view_load_uri(w.view, uri.c_str());
+}
+
+bool web_process_running() {
+    return engine().process_running;
+}
+
+void end_web_process() {
+    auto& e = engine();
+    if (e.first_view == nullptr || !e.process_running) {
+        return;
+    }
+    e.process_running = false;
+    for (auto& w : shell_state().windows) {
+        w->load_started = false;
+        w->page_ready = false;
+        w->queued_scripts.clear();
+        drop_held_keys(*w);
+    }
+    // One call ends it for every view: they all share it.
+    wk().webkit_web_view_terminate_web_process(e.first_view);
+    // What the views held for the pages (backing stores, messages) is free now; give it back.
+    malloc_trim(0);
 }
 
 void run_in_page(ShellWindow& w, const std::string& script) {

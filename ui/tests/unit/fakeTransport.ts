@@ -67,6 +67,14 @@ export class FakeTransport implements Transport {
   ready(): void {
     this.readyCalls.push(this.calls.length);
   }
+  /** What the view last kept, as the shell would hold it (a copy of plain data). */
+  kept: unknown = null;
+  keepDraft(draft: unknown): void {
+    this.kept = JSON.parse(JSON.stringify(draft)) as unknown;
+  }
+  draft<T>(): Promise<T | null> {
+    return Promise.resolve(this.kept as T | null);
+  }
 
   /** Arguments of every call of `cmd`, in order. */
   argsOf(cmd: string): Args[] {

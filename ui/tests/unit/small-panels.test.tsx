@@ -307,6 +307,37 @@ describe('scratchpad view', () => {
     expect((mounted.root.querySelector('input[placeholder="Pattern regex…"]') as HTMLInputElement).value).toBe('a');
   });
 
+  it('hands what was typed to the shell and takes it back when the page loads again', async () => {
+    const transport = pad();
+    mounted = await mountWith(transport, <ScratchpadView />);
+    await click(byText(mounted.root, 'button', 'Regex'));
+    await typeInto(mounted.root.querySelector('input[placeholder="Pattern regex…"]'), 'a+');
+    await typeInto(input(mounted), 'banana');
+    await click(byText(mounted.root, 'button', 'Esegui'));
+    await vi.waitFor(() =>
+      expect(transport.kept).toMatchObject({ input: 'banana', output: '[1-2] a\n[3-4] a\n[5-6] a' }),
+    );
+    mounted.unmount();
+
+    // A new page: the same shell, the draft comes back with the tool it was typed for.
+    const again = await mountWith(transport, <ScratchpadView />);
+    mounted = again;
+    await vi.waitFor(() => expect(input(again).value).toBe('banana'));
+    expect(mounted.root.querySelector('[data-active="true"]')?.textContent).toBe('Regex');
+    expect((mounted.root.querySelector('input[placeholder="Pattern regex…"]') as HTMLInputElement).value).toBe('a+');
+    expect(output(mounted)).toBe('[1-2] a\n[3-4] a\n[5-6] a');
+  });
+
+  it('a draft that is not one of its own is ignored, and an empty panel never overwrites a kept draft', async () => {
+    const transport = pad();
+    transport.kept = { tool: 'rm -rf', input: 1 };
+    mounted = await mountWith(transport, <ScratchpadView />);
+    await new Promise((r) => setTimeout(r, 400));
+    expect(input(mounted).value).toBe('');
+    expect(mounted.root.querySelector('[data-active="true"]')?.textContent).toBe('JSON');
+    expect(transport.kept).toEqual({ tool: 'rm -rf', input: 1 });
+  });
+
   it('writes "Nessun match." for an empty match list', () => {
     expect(formatMatches([])).toBe('Nessun match.');
   });

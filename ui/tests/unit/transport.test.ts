@@ -100,6 +100,17 @@ describe('native transport', () => {
     expect(t.imageUrl(path)).toBe(url);
   });
 
+  it('hands a draft to the shell and asks for it back', async () => {
+    const post = vi.fn(async (m: { cmd: string }) => (m.cmd === 'shell.draft' ? { input: 'x' } : null));
+    const t = createNativeTransport(nativeWindow('?label=scratchpad', post), { postMessage: post });
+    t.keepDraft({ input: 'x' });
+    await expect(t.draft()).resolves.toEqual({ input: 'x' });
+    expect(post.mock.calls.map((c) => c[0])).toEqual([
+      { cmd: 'shell.keep_draft', args: { draft: { input: 'x' } } },
+      { cmd: 'shell.draft', args: {} },
+    ]);
+  });
+
   it('is chosen when the shell provides its handler', async () => {
     const post = vi.fn(async () => 'ok');
     const t = createTransport(nativeWindow('?label=emoji', post));

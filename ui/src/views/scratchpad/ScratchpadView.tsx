@@ -1,7 +1,9 @@
-import { useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
+import { logError } from '../../ignore';
 import type { Transport } from '../../transport';
 import type { HashResult, RegexMatch } from '../../types';
+import { debounce } from '../../widgets/debounce';
 import { useAlive } from '../../widgets/usePoll';
 import '../../styles/panels-small.css';
 
@@ -40,6 +42,27 @@ async function runTool(transport: Transport, tool: Tool, input: string, pattern:
   }
 }
 
+/** What the panel hands the shell to keep while the app lets its page go. */
+interface Draft {
+  tool: Tool;
+  input: string;
+  pattern: string;
+  output: string;
+}
+
+const DRAFT_DELAY_MS = 250;
+
+function isDraft(value: unknown): value is Draft {
+  if (typeof value !== 'object' || value === null) return false;
+  const d = value as Record<string, unknown>;
+  return (
+    TOOLS.some((t) => t.tool === d['tool']) &&
+    typeof d['input'] === 'string' &&
+    typeof d['pattern'] === 'string' &&
+    typeof d['output'] === 'string'
+  );
+}
+
 function errorText(err: unknown): string {
   return err instanceof Error ? err.message : String(err);
 }
@@ -52,6 +75,26 @@ export function ScratchpadView() {
   const [pattern, setPattern] = useState('');
   const [output, setOutput] = useState('');
   const [error, setError] = useState('');
+
+  // The text typed here must outlive the page: it is handed to the shell as it changes and taken
+  // back when the page loads, unless something was typed before it arrived.
+  const restored = useRef(false);
+  const keep = useMemo(() => debounce((draft: Draft) => transport.keepDraft(draft), DRAFT_DELAY_MS), [transport]);
+  const typed = useRef('');
+  typed.current = input;
+  useEffect(() => {
+    transport.draft<unknown>().then((draft) => {
+      restored.current = true;
+      if (!alive.current || !isDraft(draft) || typed.current !== '') return;
+      setTool(draft.tool);
+      setInput(draft.input);
+      setPattern(draft.pattern);
+      setOutput(draft.output);
+    }, logError('shell.draft'));
+  }, []);
+  useEffect(() => {
+    if (restored.current || input !== '') keep({ tool, input, pattern, output });
+  }, [tool, input, pattern, output]);
 
   const show = async (work: () => Promise<string>): Promise<void> => {
     setError('');
