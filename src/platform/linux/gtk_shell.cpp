@@ -99,6 +99,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     g_set_prgname("brumeta");
     gdk_set_allowed_backends("x11");
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        ui_egl_survived();
         std::fputs("[brumeta] brumeta richiede un display X11: GTK non riesce ad aprirlo\n", stderr);
         return 1;
     }
@@ -128,6 +129,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
         auto ready = state.callbacks.setup();
         if (!ready) {
             set_main_loop_alive(false);
+            ui_egl_survived(); // it never got as far as EGL
             std::fprintf(stderr, "[brumeta] %s\n", ready.error().c_str());
             return 1;
         }
@@ -145,6 +147,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
         gtk_main();
     }
     set_main_loop_alive(false);
+    ui_egl_survived();
     for (auto& w : state.windows) {
         gtk_widget_hide(GTK_WIDGET(w->window));
     }

@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* vendor_list = "__EGL_VENDOR_LIBRARY_FILENAMES";
 
-bool hidden = false;
+bool hidden = false;  // the list is emptied, the web context not created yet
+bool settled = false; // the web context was created without EGL; the marker is still there
 
 std::filesystem::path marker() {
     return std::filesystem::path(g_get_user_cache_dir()) / "brumeta" / "ui-without-egl";
@@ -42,22 +43,27 @@ void leave_egl_out_of_this_process() {
         std::getenv("__EGL_VENDOR_LIBRARY_DIRS") != nullptr) {
         return;
     }
+    // "trying N": N starts in a row ended before WebKit had done its EGL set-up. One can be a
+    // person quitting (or logging out) right after the start; a WebKit that cannot run without
+    // EGL ends every start there.
     const std::string last = marker_text();
-    if (last == "trying" || last == "failed") {
-        if (last == "trying") {
-            std::fputs("[brumeta] l'avvio precedente senza EGL nell'interfaccia non e' riuscito: "
-                       "da ora l'interfaccia usa EGL\n",
-                       stderr);
-            write_marker("failed");
-        }
+    if (last == "failed") {
         return;
     }
-    write_marker("trying");
+    const int unfinished = last.starts_with("trying ") ? std::atoi(last.c_str() + 7) : 0;
+    if (unfinished >= 2) {
+        std::fputs("[brumeta] gli ultimi avvii senza EGL nell'interfaccia non sono riusciti: "
+                   "da ora l'interfaccia usa EGL\n",
+                   stderr);
+        write_marker("failed");
+        return;
+    }
+    write_marker(("trying " + std::to_string(unfinished + 1)).c_str());
     // libglvnd reads the list once, on the first EGL call; a file with no vendor in it leaves
-    // EGL without a driver, which WebKit's UI side takes as "no GL".
+    // EGL without a driver, which WebKit's UI side takes as "no GL". GDK_GL keeps GTK from
+    // opening GLX (the same driver) for its visuals.
     setenv(vendor_list, "/dev/null", 1);
     setenv("GDK_GL", "disable", 1);
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     hidden = true;
 }
 
@@ -79,8 +85,25 @@ void ui_egl_settled() {
     // it reads valid memory, and none of them looks at this variable.
     unsetenv(vendor_list);
     unsetenv("GDK_GL");
-    std::error_code ignored;
-    std::filesystem::remove(marker(), ignored);
+    // WebKit sets up its side of EGL within moments of the web process's start; still alive a
+    // few seconds later, this start has passed that point.
+    settled = true;
+    g_timeout_add_seconds(
+        3,
+        +[](gpointer) -> gboolean {
+            ui_egl_survived();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+}
+
+void ui_egl_survived() {
+    if (hidden || settled) {
+        hidden = false;
+        settled = false;
+        std::error_code ignored;
+        std::filesystem::remove(marker(), ignored);
+    }
 }
 
 } // namespace brumeta::platform::linux_desktop
