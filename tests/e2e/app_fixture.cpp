@@ -1,9 +1,11 @@
 #include "app_fixture.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include <sqlite3.h>
@@ -13,6 +15,7 @@ namespace brumeta::e2e {
 App::App(const fs::path& config, std::vector<std::string> env_changes)
     : stderr_path_(config / "stderr.txt"), process_([&] {
           env_changes.insert(env_changes.begin(), "XDG_CONFIG_HOME=" + config.string());
+          env_changes.insert(env_changes.begin(), "XDG_CACHE_HOME=" + (config / "cache").string());
           return test_process::Options{.argv = {BRUMETA_EXECUTABLE},
                                        .env = std::move(env_changes),
                                        .stderr_file = stderr_path_,
@@ -22,6 +25,43 @@ App::App(const fs::path& config, std::vector<std::string> env_changes)
 std::string App::error_output() const {
     std::ifstream in(stderr_path_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> App::helper_processes() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            continue;
+        }
+        // pid (comm) state ppid ...: the name may hold blanks and brackets, so read from the last ')'.
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == pid()) {
+            names.push_back(line.substr(open + 1, close - open - 1));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool App::maps_library(const std::string& part) const {
+    std::ifstream maps("/proc/" + std::to_string(pid()) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(part, slash) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Brumeta::SetUp() {

@@ -25,7 +25,8 @@ using x11_test::eventually;
 inline constexpr const char* item_path = "/org/ayatana/NotificationItem/brumeta_tray";
 inline constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
 
-// One run of the app, with its own configuration directory and captured standard error.
+// One run of the app, with its own configuration directory (its cache folder inside it) and
+// captured standard error.
 class App {
   public:
     App(const fs::path& config, std::vector<std::string> env_changes = {});
@@ -36,6 +37,11 @@ class App {
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) { return process_.wait(timeout); }
 
     std::string error_output() const;
+
+    // The names of the processes it started that still run (WebKitWebProces, WebKitNetworkPr).
+    std::vector<std::string> helper_processes() const;
+    // Whether a shared library whose file name contains `part` is mapped into the app's process.
+    bool maps_library(const std::string& part) const;
 
   private:
     fs::path stderr_path_;

@@ -242,5 +242,25 @@ TEST_F(Brumeta, WithoutAnX11DisplayItStopsAtOnceWithOneLine) {
     }
 }
 
+TEST_F(Brumeta, AfterTwoStartsCutShortInTheEngineSetUpTheAppKeepsEgl) {
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    // What two starts in a row leave when each ends before WebKit set up its side without EGL.
+    const fs::path marker = config_ / "cache" / "brumeta" / "ui-without-egl";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "trying 2\n";
+
+    App app(config_);
+    auto tray = tray_of(app);
+    ASSERT_TRUE(tray.has_value()) << app.error_output();
+    EXPECT_TRUE(eventually([&] { return app.maps_library("libEGL_mesa"); }, 10s));
+    EXPECT_NE(app.error_output().find("da ora l'interfaccia usa EGL"), std::string::npos) << app.error_output();
+    std::string kept;
+    std::ifstream in(marker);
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "failed");
+    ASSERT_TRUE(sni_.click_at(*tray, menu_path, menu_id(*tray, "Esci")));
+    EXPECT_EQ(app.wait_exit(), 0);
+}
+
 } // namespace
 } // namespace brumeta::e2e

@@ -1,6 +1,7 @@
 // The small tools in the real brumeta: the pomodoro's countdown beside the tray icon, the emoji
 // picker pasting into another application, files dragged onto the shelf, the scratchpad's JSON
 // formatter read back through the clipboard.
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -184,6 +185,49 @@ TEST_F(Brumeta, ScratchpadFormatsPastedJsonAndItsOutputCopiesToTheClipboard) {
         10s))
         << clipboard_text();
     screenshot("scratchpad", "e2e-scratchpad-json.png");
+    quit_from_tray(app, *tray_);
+}
+
+TEST_F(Brumeta, ALongIdleEndsTheWebProcessAndTheScratchpadComesBackWithItsText) {
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    // Two seconds after the last window was hidden instead of five minutes.
+    auto started = start_with_modules({"dev_scratchpad"}, {"BRUMETA_TEST_RELEASE_AFTER_MS=2000"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto web_processes = [&] {
+        const auto names = app.helper_processes();
+        return std::count(names.begin(), names.end(), "WebKitWebProces");
+    };
+    // The app's own process draws the pages without the GL driver.
+    EXPECT_FALSE(app.maps_library("libEGL_mesa"));
+    EXPECT_FALSE(app.maps_library("libGLX_mesa"));
+
+    ASSERT_TRUE(open_panel("scratchpad", "ctrl+alt+h")) << app.error_output();
+    const auto area = x_.geometry(*x_.by_role("scratchpad"));
+    const auto click_input = [&] {
+        x11_test::run({"xdotool", "mousemove", "--sync", std::to_string(area.x + 320), std::to_string(area.y + 150),
+                       "click", "1"});
+    };
+    click_input();
+    x11_test::run({"xdotool", "type", "--delay", "15", "bozza non salvata 42"});
+    std::this_thread::sleep_for(800ms); // the page hands its draft over a moment after the last key
+    x11_test::press_keys("ctrl+alt+h");
+    ASSERT_TRUE(eventually([&] { return hidden("scratchpad"); }));
+    EXPECT_TRUE(eventually([&] { return web_processes() == 0; }, 15s)) << "the web process is still there";
+
+    // The next show starts a new web process and the page takes its draft back.
+    ASSERT_TRUE(open_panel("scratchpad", "ctrl+alt+h")) << app.error_output();
+    EXPECT_EQ(web_processes(), 1);
+    click_input();
+    EXPECT_TRUE(eventually(
+        [&] {
+            x11_test::press_keys("ctrl+a");
+            x11_test::press_keys("ctrl+c");
+            return clipboard_text() == "bozza non salvata 42";
+        },
+        10s))
+        << clipboard_text();
+    screenshot("scratchpad", "e2e-scratchpad-after-release.png");
     quit_from_tray(app, *tray_);
 }
 
