@@ -115,9 +115,17 @@ Memory memory_of(pid_t root) {
                 m.rss_mib += static_cast<double>(kb) / 1024.0;
             }
         }
-        m.web_processes += name_of(pid).rfind("WebKitWebProces", 0) == 0 ? 1 : 0;
     }
+    m.web_processes = web_processes(root);
     return m;
+}
+
+int web_processes(pid_t root) {
+    int n = 0;
+    for (pid_t pid : tree(root)) {
+        n += name_of(pid).rfind("WebKitWebProces", 0) == 0 ? 1 : 0;
+    }
+    return n;
 }
 
 long long cpu_ns(pid_t root) {

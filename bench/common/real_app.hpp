@@ -46,6 +46,8 @@ struct Memory {
     int web_processes = 0;
 };
 Memory memory_of(pid_t root);
+// How many WebKit web processes run below `root`.
+int web_processes(pid_t root);
 
 // CPU time used so far by the process tree, in nanoseconds (scheduler accounting, not ticks).
 long long cpu_ns(pid_t root);

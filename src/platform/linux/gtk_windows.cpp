@@ -110,6 +110,14 @@ void give_focus(ShellWindow& w) {
 }
 
 void map_now(ShellWindow& w) {
+    // A view mapped before its new web process has drawn anything makes WebKit wait for that
+    // process on this thread, up to half a second (one show in six after an idle release,
+    // measured). The window comes with its background only, takes the focus and holds the keys;
+    // the view joins it once the page is ready.
+    if (w.view != nullptr && !w.page_ready && w.process_starting) {
+        gtk_widget_hide(GTK_WIDGET(w.view));
+        w.view_held_back = true;
+    }
     if (w.map_fallback != 0) {
         g_source_remove(w.map_fallback);
         w.map_fallback = 0;
@@ -259,6 +267,7 @@ void show_window(ShellWindow& w) {
     w.wanted_visible = true;
     windows_shown_changed();
     ensure_views();
+    w.process_starting = !web_process_running();
     load_page(w);
     if (w.page_ready) {
         map_now(w);
@@ -313,7 +322,16 @@ void center_window(ShellWindow& w) {
     }
 }
 
+void reveal_view(ShellWindow& w) {
+    w.process_starting = false;
+    if (std::exchange(w.view_held_back, false)) {
+        gtk_widget_show(GTK_WIDGET(w.view));
+        gtk_widget_grab_focus(GTK_WIDGET(w.view));
+    }
+}
+
 void page_became_ready(ShellWindow& w) {
+    reveal_view(w);
     if (w.map_pending) {
         map_now(w);
     }

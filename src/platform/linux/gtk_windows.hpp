@@ -26,6 +26,8 @@ void center_window(ShellWindow& w);
 
 // The page of `w` reported that it has rendered: map the window if a show is waiting for it.
 void page_became_ready(ShellWindow& w);
+// Puts back a view the window was shown without while its page loaded in a new web process.
+void reveal_view(ShellWindow& w);
 // Hands the page the keys typed while it was loading, in order.
 void deliver_held_keys(ShellWindow& w);
 // Forgets them (the window was hidden, or its page is gone).

@@ -24,6 +24,8 @@ struct ShellWindow {
     bool page_ready = false;  // the page can receive events
     bool map_pending = false; // shown while its page was not ready: mapped on ready or on timeout
     bool focus_pending = false;
+    bool process_starting = false; // this show had to start the web process
+    bool view_held_back = false;   // mapped without its view until the page is ready
     guint map_fallback = 0;
     std::optional<GdkPoint> position; // logical root coordinates of the frame, applied on show
     GdkPoint decoration{0, 0};        // frame minus client size, known once the window was mapped

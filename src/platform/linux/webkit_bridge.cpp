@@ -183,6 +183,7 @@ void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer da
         for (const auto& script : std::exchange(w.queued_scripts, {})) {
             run_in_page(w, script);
         }
+        reveal_view(w);
         deliver_held_keys(w);
     }
 }

@@ -1,0 +1,156 @@
+// What the real app costs while it waits, with every module on, beside the programs it is
+// measured against, and whether its memory grows with use.
+// 1. The bare seven-view WebKitGTK program and a bare GTK window start and idle beside the app.
+// 2. The app shows and hides each panel once, then nothing is shown for `idle minutes` (10): the
+//    memory of the three process trees 5 s after the last hide and at the end, CPU over the
+//    last 60 s. The app ends its web process after five minutes of that, as it does for people.
+// 3. Use: every panel shown and hidden `cycles` times (1000) and as many launcher queries typed;
+//    the memory after the first 10 of each against the memory at the end.
+// Usage: footprint_bench <brumeta> <fake_sni_watcher> <bare_gtk_window> <bare_seven_views>
+//        [idle minutes] [cycles]
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "panel_driver.hpp"
+#include "real_app.hpp"
+
+using namespace std::chrono_literals;
+using namespace brumeta::bench;
+
+namespace {
+
+void print_memory(const char* what, const Memory& m) {
+    std::printf("%-44s PSS %6.1f MiB  RSS %6.1f MiB  web processes %d\n", what, m.pss_mib, m.rss_mib,
+                m.web_processes);
+    for (const auto& [name, pss] : m.pss_by_process) {
+        std::printf("    %-18s PSS %6.1f\n", name.c_str(), pss);
+    }
+    std::fflush(stdout);
+}
+
+bool maps_library(pid_t pid, const std::string& part) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shows and hides every panel `times` times; false when one did not come or go.
+bool cycle_panels(PanelDriver& driver, int times) {
+    for (int i = 0; i < times; ++i) {
+        for (const auto& panel : panels()) {
+            if (!driver.open_settled(panel) || !driver.close(panel)) {
+                std::fprintf(stderr, "panel %s did not show or hide (cycle %d)\n", panel.role.c_str(), i);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Types `count` one-letter queries into the launcher, each cleared again, slower than its search
+// delay so that every one of them is searched.
+bool launcher_queries(PanelDriver& driver, int count) {
+    const auto& launcher = panels().front();
+    if (!driver.open_settled(launcher)) {
+        return false;
+    }
+    static const char* letters[] = {"a", "e", "i", "o", "u", "s", "t", "r", "n", "l"};
+    for (int i = 0; i < count; ++i) {
+        driver.screen().press({letters[i % 10]});
+        std::this_thread::sleep_for(90ms);
+        driver.screen().press({"BackSpace"});
+        std::this_thread::sleep_for(20ms);
+    }
+    return driver.close(launcher);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s brumeta fake_sni_watcher bare_gtk_window bare_seven_views [idle minutes] [cycles]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string brumeta = argv[1];
+    const int idle_minutes = argc > 5 ? std::atoi(argv[5]) : 10;
+    const int cycles = argc > 6 ? std::atoi(argv[6]) : 1000;
+    Proc watcher({argv[2]});
+    if (!watcher.line("ready", 10s)) {
+        std::fprintf(stderr, "no tray watcher\n");
+        return 1;
+    }
+    const auto config = fresh_config();
+    create_database(brumeta, config, watcher);
+    set_modules(config, all_module_ids(), true);
+    PanelDriver driver;
+    if (!driver.ok()) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+
+    Proc bare_views({argv[4]});
+    Proc bare_window({argv[3]});
+    bare_views.line("ready");
+    bare_window.line("mapped");
+    watcher.drain();
+    Proc app({brumeta}, {"XDG_CONFIG_HOME=" + config.string(), "XDG_CACHE_HOME=" + (config / "cache").string()});
+    watcher.line("registered");
+    std::this_thread::sleep_for(3s);
+    if (!cycle_panels(driver, 1)) {
+        return 1;
+    }
+    std::this_thread::sleep_for(5s);
+    std::printf("## Idle, every module on, all panels shown once and hidden (%d min)\n", idle_minutes);
+    print_memory("brumeta, 5 s after the last hide", memory_of(app.pid()));
+    std::this_thread::sleep_for(std::chrono::minutes(idle_minutes) - 5s - 60s);
+    const long long app_cpu = cpu_ns(app.pid());
+    const long long views_cpu = cpu_ns(bare_views.pid());
+    const long long window_cpu = cpu_ns(bare_window.pid());
+    std::this_thread::sleep_for(60s);
+    const auto percent = [](long long ns) { return static_cast<double>(ns) / 60e9 * 100.0; };
+    const double app_percent = percent(cpu_ns(app.pid()) - app_cpu);
+    const double views_percent = percent(cpu_ns(bare_views.pid()) - views_cpu);
+    const double window_percent = percent(cpu_ns(bare_window.pid()) - window_cpu);
+    const Memory idle = memory_of(app.pid());
+    const Memory views = memory_of(bare_views.pid());
+    const Memory window = memory_of(bare_window.pid());
+    print_memory("brumeta, end of the idle time", idle);
+    print_memory("bare seven-view WebKitGTK", views);
+    print_memory("bare GTK window", window);
+    std::printf("PSS brumeta / bare seven views   %.3f\n", idle.pss_mib / views.pss_mib);
+    std::printf("the app's process maps the GL driver (libEGL_mesa / libGLX_mesa / libLLVM): %s / %s / %s\n",
+                maps_library(app.pid(), "libEGL_mesa") ? "yes" : "no",
+                maps_library(app.pid(), "libGLX_mesa") ? "yes" : "no",
+                maps_library(app.pid(), "libLLVM") ? "yes" : "no");
+    std::printf("CPU over the last 60 s, %% of one core: brumeta %.3f, bare seven views %.3f, bare window %.3f\n\n",
+                app_percent, views_percent, window_percent);
+    std::fflush(stdout);
+
+    std::printf("## Use: every panel shown and hidden, launcher queries\n");
+    if (!cycle_panels(driver, 10) || !launcher_queries(driver, 10)) {
+        return 1;
+    }
+    std::this_thread::sleep_for(5s);
+    const Memory early = memory_of(app.pid());
+    print_memory("after 10 cycles and 10 queries", early);
+    const auto t0 = now_ns();
+    if (!cycle_panels(driver, cycles - 10) || !launcher_queries(driver, cycles - 10)) {
+        return 1;
+    }
+    std::this_thread::sleep_for(5s);
+    const Memory late = memory_of(app.pid());
+    std::printf("(%d cycles and queries more took %.0f s)\n", cycles - 10, static_cast<double>(now_ns() - t0) / 1e9);
+    print_memory(("after " + std::to_string(cycles) + " cycles and queries").c_str(), late);
+    std::printf("PSS after %d / after 10: %.3f (RSS %.3f)\n", cycles, late.pss_mib / early.pss_mib,
+                late.rss_mib / early.rss_mib);
+    return 0;
+}
