@@ -1,16 +1,19 @@
 // What the real app costs while it waits, with every module on, beside the programs it is
 // measured against, and whether its memory grows with use.
-// 1. The bare seven-view WebKitGTK program and a bare GTK window start and idle beside the app.
-// 2. The app shows and hides each panel once, then nothing is shown for `idle minutes` (10): the
-//    memory of the three process trees 5 s after the last hide and at the end, CPU over the
-//    last 60 s. The app ends its web process after five minutes of that, as it does for people.
-// 3. Use: every panel shown and hidden `cycles` times (1000) and as many launcher queries typed;
+// 1. The app shows and hides each panel once, then nothing is shown for `idle minutes` (10): its
+//    memory 5 s after the last hide and at the end, CPU over the last 60 s. The app ends its web
+//    process after five minutes of that, as it does for people.
+// 2. Use: every panel shown and hidden `cycles` times (1000) and as many launcher queries typed;
 //    the memory after the first 10 of each against the memory at the end.
+// 3. The bare seven-view WebKitGTK program, then a bare GTK window, each idle for 60 s: memory
+//    and CPU. One program at a time, so that no tree shares its libraries' pages with another
+//    (PSS divides a shared page among the processes that map it).
 // Usage: footprint_bench <brumeta> <fake_sni_watcher> <bare_gtk_window> <bare_seven_views>
 //        [idle minutes] [cycles]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,8 +79,10 @@ bool launcher_queries(PanelDriver& driver, int count) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s brumeta fake_sni_watcher bare_gtk_window bare_seven_views [idle minutes] [cycles]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s brumeta fake_sni_watcher bare_gtk_window bare_seven_views [idle minutes] [cycles]\n",
+            argv[0]);
         return 2;
     }
     const std::string brumeta = argv[1];
@@ -97,12 +102,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Proc bare_views({argv[4]});
-    Proc bare_window({argv[3]});
-    bare_views.line("ready");
-    bare_window.line("mapped");
     watcher.drain();
-    Proc app({brumeta}, {"XDG_CONFIG_HOME=" + config.string(), "XDG_CACHE_HOME=" + (config / "cache").string()});
+    auto app =
+        std::make_unique<Proc>(std::vector<std::string>{brumeta},
+                               std::vector<std::string>{"XDG_CONFIG_HOME=" + config.string(),
+                                                        "XDG_CACHE_HOME=" + (config / "cache").string()});
     watcher.line("registered");
     std::this_thread::sleep_for(3s);
     if (!cycle_panels(driver, 1)) {
@@ -110,29 +114,19 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(5s);
     std::printf("## Idle, every module on, all panels shown once and hidden (%d min)\n", idle_minutes);
-    print_memory("brumeta, 5 s after the last hide", memory_of(app.pid()));
+    print_memory("brumeta, 5 s after the last hide", memory_of(app->pid()));
     std::this_thread::sleep_for(std::chrono::minutes(idle_minutes) - 5s - 60s);
-    const long long app_cpu = cpu_ns(app.pid());
-    const long long views_cpu = cpu_ns(bare_views.pid());
-    const long long window_cpu = cpu_ns(bare_window.pid());
-    std::this_thread::sleep_for(60s);
     const auto percent = [](long long ns) { return static_cast<double>(ns) / 60e9 * 100.0; };
-    const double app_percent = percent(cpu_ns(app.pid()) - app_cpu);
-    const double views_percent = percent(cpu_ns(bare_views.pid()) - views_cpu);
-    const double window_percent = percent(cpu_ns(bare_window.pid()) - window_cpu);
-    const Memory idle = memory_of(app.pid());
-    const Memory views = memory_of(bare_views.pid());
-    const Memory window = memory_of(bare_window.pid());
+    const long long app_cpu = cpu_ns(app->pid());
+    std::this_thread::sleep_for(60s);
+    const double app_percent = percent(cpu_ns(app->pid()) - app_cpu);
+    const Memory idle = memory_of(app->pid());
     print_memory("brumeta, end of the idle time", idle);
-    print_memory("bare seven-view WebKitGTK", views);
-    print_memory("bare GTK window", window);
-    std::printf("PSS brumeta / bare seven views   %.3f\n", idle.pss_mib / views.pss_mib);
     std::printf("the app's process maps the GL driver (libEGL_mesa / libGLX_mesa / libLLVM): %s / %s / %s\n",
-                maps_library(app.pid(), "libEGL_mesa") ? "yes" : "no",
-                maps_library(app.pid(), "libGLX_mesa") ? "yes" : "no",
-                maps_library(app.pid(), "libLLVM") ? "yes" : "no");
-    std::printf("CPU over the last 60 s, %% of one core: brumeta %.3f, bare seven views %.3f, bare window %.3f\n\n",
-                app_percent, views_percent, window_percent);
+                maps_library(app->pid(), "libEGL_mesa") ? "yes" : "no",
+                maps_library(app->pid(), "libGLX_mesa") ? "yes" : "no",
+                maps_library(app->pid(), "libLLVM") ? "yes" : "no");
+    std::printf("CPU over the last 60 s: %.3f %% of one core\n\n", app_percent);
     std::fflush(stdout);
 
     std::printf("## Use: every panel shown and hidden, launcher queries\n");
@@ -140,17 +134,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::this_thread::sleep_for(5s);
-    const Memory early = memory_of(app.pid());
+    const Memory early = memory_of(app->pid());
     print_memory("after 10 cycles and 10 queries", early);
     const auto t0 = now_ns();
     if (!cycle_panels(driver, cycles - 10) || !launcher_queries(driver, cycles - 10)) {
         return 1;
     }
     std::this_thread::sleep_for(5s);
-    const Memory late = memory_of(app.pid());
-    std::printf("(%d cycles and queries more took %.0f s)\n", cycles - 10, static_cast<double>(now_ns() - t0) / 1e9);
+    const Memory late = memory_of(app->pid());
+    std::printf("(%d cycles and queries more took %.0f s)\n", cycles - 10,
+                static_cast<double>(now_ns() - t0) / 1e9);
     print_memory(("after " + std::to_string(cycles) + " cycles and queries").c_str(), late);
-    std::printf("PSS after %d / after 10: %.3f (RSS %.3f)\n", cycles, late.pss_mib / early.pss_mib,
+    std::printf("PSS after %d / after 10: %.3f (RSS %.3f)\n\n", cycles, late.pss_mib / early.pss_mib,
                 late.rss_mib / early.rss_mib);
+    std::fflush(stdout);
+    app.reset(); // the app ends before the bare programs start
+
+    std::printf("## The bare programs, one at a time, 60 s idle each\n");
+    Memory views;
+    {
+        Proc bare({argv[4]});
+        bare.line("ready");
+        const long long before = cpu_ns(bare.pid());
+        std::this_thread::sleep_for(60s);
+        std::printf("CPU over 60 s: %.3f %% of one core\n", percent(cpu_ns(bare.pid()) - before));
+        views = memory_of(bare.pid());
+        print_memory("bare seven-view WebKitGTK", views);
+    }
+    {
+        Proc bare({argv[3]});
+        bare.line("mapped");
+        std::this_thread::sleep_for(60s);
+        print_memory("bare GTK window", memory_of(bare.pid()));
+    }
+    std::printf("PSS brumeta after the idle time / bare seven views: %.3f\n", idle.pss_mib / views.pss_mib);
     return 0;
 }

@@ -47,8 +47,9 @@ void Screen::press(const std::vector<const char*>& keys) {
 
 Picture Screen::capture(const x11_test::Geometry& at) {
     Picture p{at, {}};
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), at.x, at.y, static_cast<unsigned>(at.width),
-                              static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), at.x, at.y, static_cast<unsigned>(at.width),
+                  static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return p;
     }

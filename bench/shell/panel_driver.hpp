@@ -50,14 +50,18 @@ class Screen {
     Display* display_;
 };
 
+// Checks every millisecond for the first 100 ms, every 5 ms after that: a slow show (one that
+// starts a web process) is timed to within 5 ms, and the looking does not take the CPU and the
+// X server away from what it times.
 template <typename Condition>
 bool wait_for(Condition condition, std::chrono::milliseconds timeout) {
-    const auto end = now_ns() + timeout.count() * 1'000'000LL;
+    const auto start = now_ns();
+    const auto end = start + timeout.count() * 1'000'000LL;
     while (now_ns() < end) {
         if (condition()) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(now_ns() - start < 100'000'000LL ? 1 : 5));
     }
     return false;
 }

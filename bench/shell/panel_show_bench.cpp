@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
 
 #include "panel_driver.hpp"
 #include "real_app.hpp"
@@ -35,7 +35,8 @@ class Bench {
             return false;
         }
         std::this_thread::sleep_for(1500ms);
-        settled_[panel.role] = driver_.screen().capture(driver_.inspector().geometry(*driver_.inspector().by_role(panel.role)));
+        settled_[panel.role] =
+            driver_.screen().capture(driver_.inspector().geometry(*driver_.inspector().by_role(panel.role)));
         return driver_.close(panel);
     }
 
@@ -59,6 +60,10 @@ class Bench {
                 return false;
             },
             5s);
+        if (s.painted_ms < 0 && unmatched_pictures_.insert(panel.role).second) {
+            // What the screen showed instead, once per panel, for whoever reads the figures.
+            std::system(("import -window root bench-unmatched-" + panel.role + ".png").c_str());
+        }
         return s;
     }
 
@@ -68,6 +73,7 @@ class Bench {
   private:
     PanelDriver driver_;
     std::map<std::string, Picture> settled_;
+    std::set<std::string> unmatched_pictures_;
 };
 
 } // namespace
@@ -173,6 +179,8 @@ int main(int argc, char** argv) {
             if (!wait_for([&] { return web_processes(app.pid()) == 0; }, 30s)) {
                 ++never_released;
             }
+            // A person comes back minutes later, not in the moment the process ends.
+            std::this_thread::sleep_for(2s);
             const Show s = bench.measure(panel);
             if (s.painted_ms < 0) {
                 ++unmatched;
@@ -187,8 +195,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("## Hotkey press → panel shown with the focus / painted, ms, median [min–max]\n");
-    std::printf("%-11s %-26s %-26s %-26s %-26s %-26s\n", "panel", "cold focused", "cold painted", "warm focused",
-                "warm painted", "after release painted");
+    std::printf("%-11s %-26s %-26s %-26s %-26s %-26s\n", "panel", "cold focused", "cold painted",
+                "warm focused", "warm painted", "after release painted");
     std::vector<double> all_cold, all_warm;
     for (const auto& panel : panels()) {
         const auto& r = panel.role;
@@ -198,9 +206,10 @@ int main(int argc, char** argv) {
         all_cold.insert(all_cold.end(), cold_painted[r].begin(), cold_painted[r].end());
         all_warm.insert(all_warm.end(), warm_painted[r].begin(), warm_painted[r].end());
     }
-    std::printf("all panels: cold painted %s, warm painted %s\n", range(all_cold).c_str(), range(all_warm).c_str());
-    std::printf("after the idle release (%zu shows): focused %s, painted %s, p90 %.1f\n", released_painted.size(),
-                range(released_focused).c_str(), range(released_painted).c_str(),
+    std::printf("all panels: cold painted %s, warm painted %s\n", range(all_cold).c_str(),
+                range(all_warm).c_str());
+    std::printf("after the idle release (%zu shows): focused %s, painted %s, p90 %.1f\n",
+                released_painted.size(), range(released_focused).c_str(), range(released_painted).c_str(),
                 released_painted.empty() ? 0.0 : percentile(released_painted, 0.9));
     std::printf("shows that never matched the settled picture: %d; web process never ended: %d\n", unmatched,
                 never_released);

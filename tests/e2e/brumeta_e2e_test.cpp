@@ -253,7 +253,8 @@ TEST_F(Brumeta, AfterTwoStartsCutShortInTheEngineSetUpTheAppKeepsEgl) {
     auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
     EXPECT_TRUE(eventually([&] { return app.maps_library("libEGL_mesa"); }, 10s));
-    EXPECT_NE(app.error_output().find("da ora l'interfaccia usa EGL"), std::string::npos) << app.error_output();
+    EXPECT_NE(app.error_output().find("da ora l'interfaccia usa EGL"), std::string::npos)
+        << app.error_output();
     std::string kept;
     std::ifstream in(marker);
     std::getline(in, kept);

@@ -205,8 +205,8 @@ TEST_F(Brumeta, ALongIdleEndsTheWebProcessAndTheScratchpadComesBackWithItsText) 
     ASSERT_TRUE(open_panel("scratchpad", "ctrl+alt+h")) << app.error_output();
     const auto area = x_.geometry(*x_.by_role("scratchpad"));
     const auto click_input = [&] {
-        x11_test::run({"xdotool", "mousemove", "--sync", std::to_string(area.x + 320), std::to_string(area.y + 150),
-                       "click", "1"});
+        x11_test::run({"xdotool", "mousemove", "--sync", std::to_string(area.x + 320),
+                       std::to_string(area.y + 150), "click", "1"});
     };
     click_input();
     x11_test::run({"xdotool", "type", "--delay", "15", "bozza non salvata 42"});
