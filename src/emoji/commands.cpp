@@ -17,7 +17,12 @@ command::Result search(const command::Reader& args) {
         return std::unexpected(query.error());
     }
     command::Json out = command::Json::array();
-    for (const auto& result : emoji::search(*query, usage_store::use_count)) {
+    const auto counts = usage_store::use_counts();
+    const auto count_of = [&counts](std::string_view symbol) -> std::int64_t {
+        auto it = counts.find(symbol);
+        return it != counts.end() ? it->second : 0;
+    };
+    for (const auto& result : emoji::search(*query, count_of)) {
         command::Json row = command::Json::object();
         row["emoji"] = result.emoji;
         row["use_count"] = result.use_count;

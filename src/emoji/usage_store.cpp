@@ -5,14 +5,14 @@
 
 namespace brumeta::emoji::usage_store {
 
-std::int64_t use_count(std::string_view symbol) {
-    return db::with_conn([symbol](sqlite3* conn) -> std::int64_t {
-        db::Statement stmt(conn, "SELECT use_count FROM emoji_usage WHERE emoji = ?1");
-        if (!stmt.ok()) {
-            return 0;
+std::map<std::string, std::int64_t, std::less<>> use_counts() {
+    return db::with_conn([](sqlite3* conn) {
+        std::map<std::string, std::int64_t, std::less<>> counts;
+        db::Statement stmt(conn, "SELECT emoji, use_count FROM emoji_usage");
+        while (stmt.ok() && stmt.step() == SQLITE_ROW) {
+            counts.emplace(stmt.column_text(0), stmt.column_int64(1));
         }
-        stmt.bind(1, symbol);
-        return stmt.step() == SQLITE_ROW ? stmt.column_int64(0) : 0;
+        return counts;
     });
 }
 

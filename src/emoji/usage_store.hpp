@@ -3,13 +3,15 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace brumeta::emoji::usage_store {
 
-// The stored count; 0 when there is no row or the query fails.
-std::int64_t use_count(std::string_view symbol);
+// Every stored count, read at once (a search asks for many); empty when the query fails.
+std::map<std::string, std::int64_t, std::less<>> use_counts();
 // Adds one use (any text, in the table or not); fails with SQLite's text.
 std::expected<void, std::string> record_use(const std::string& symbol);
 
