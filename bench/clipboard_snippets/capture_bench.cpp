@@ -98,11 +98,11 @@ int main(int argc, char** argv) {
     }
     const std::string brumeta = argv[1];
     const int copies = argc > 3 ? std::atoi(argv[3]) : 40;
-    Proc watcher({argv[2]});
-    if (!watcher.line("ready", 10s)) {
-        std::fprintf(stderr, "no tray watcher\n");
+    auto tray = start_tray_watcher(argv[2]);
+    if (!tray) {
         return 1;
     }
+    Proc& watcher = *tray;
     const auto config = fresh_config();
     create_database(brumeta, config, watcher);
     set_modules(config, {"clipboard_manager"}, true);

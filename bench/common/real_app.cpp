@@ -224,4 +224,13 @@ void create_database(const std::string& brumeta, const fs::path& config, Proc& w
     watcher.line("registered");
 }
 
+std::unique_ptr<Proc> start_tray_watcher(const std::string& program) {
+    auto watcher = std::make_unique<Proc>(std::vector<std::string>{program});
+    if (!watcher->line("ready", 10s)) {
+        std::fprintf(stderr, "no tray watcher\n");
+        return nullptr;
+    }
+    return watcher;
+}
+
 } // namespace brumeta::bench

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ void set_modules(const std::filesystem::path& config, const std::vector<std::str
 // Writes a setting row.
 void set_setting(const std::filesystem::path& config, const std::string& key, const std::string& value);
 const std::vector<std::string>& all_module_ids();
+
+// Starts the stand-in for the desktop panel's StatusNotifierWatcher and waits until it serves;
+// null (with a message) when it does not.
+std::unique_ptr<Proc> start_tray_watcher(const std::string& program);
 
 // Starts the app once so that it creates its database, then lets it go.
 void create_database(const std::string& brumeta, const std::filesystem::path& config, Proc& watcher);

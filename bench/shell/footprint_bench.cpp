@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
     const std::string brumeta = argv[1];
     const int idle_minutes = argc > 5 ? std::atoi(argv[5]) : 10;
     const int cycles = argc > 6 ? std::atoi(argv[6]) : 1000;
-    Proc watcher({argv[2]});
-    if (!watcher.line("ready", 10s)) {
-        std::fprintf(stderr, "no tray watcher\n");
+    auto tray = start_tray_watcher(argv[2]);
+    if (!tray) {
         return 1;
     }
+    Proc& watcher = *tray;
     const auto config = fresh_config();
     create_database(brumeta, config, watcher);
     set_modules(config, all_module_ids(), true);

@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
     }
     const std::string brumeta = argv[1], host = argv[2], bare_window = argv[3], bare_views = argv[4];
     const int runs = argc > 6 ? std::atoi(argv[6]) : 5;
-    Proc watcher({argv[5]});
-    if (!watcher.line("ready", 10s)) {
-        std::fprintf(stderr, "no tray watcher\n");
+    auto tray = start_tray_watcher(argv[5]);
+    if (!tray) {
         return 1;
     }
+    Proc& watcher = *tray;
 
     // Start-up, interleaved so drift on a shared machine hits every variant alike. The app
     // starts as it usually does, with its database already there (one start made it).
