@@ -1,8 +1,11 @@
 // The real brumeta: started with a scratch configuration directory, modules switched on through
 // its database file, panels toggled with global hotkeys, quit from the tray menu.
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "app_fixture.hpp"
 
@@ -242,25 +245,36 @@ TEST_F(Brumeta, WithoutAnX11DisplayItStopsAtOnceWithOneLine) {
     }
 }
 
-TEST_F(Brumeta, AfterTwoStartsCutShortInTheEngineSetUpTheAppKeepsEgl) {
+TEST_F(Brumeta, ACrashWhileWebKitSetsUpWithoutEglMakesLaterStartsKeepEgl) {
     ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
-    // What two starts in a row leave when each ends before WebKit set up its side without EGL.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     const fs::path marker = config_ / "cache" / "brumeta" / "ui-without-egl";
-    fs::create_directories(marker.parent_path());
-    std::ofstream(marker) << "trying 2\n";
+    {
+        // Ended hard in its first seconds, as by a quit at log-out: nothing to do with EGL.
+        App killed(config_);
+        ASSERT_TRUE(tray_of(killed).has_value()) << killed.error_output();
+        ::kill(killed.pid(), SIGKILL);
+        EXPECT_TRUE(killed.wait_exit().has_value());
+    }
+    EXPECT_FALSE(fs::exists(marker));
+    {
+        // A crash while WebKit sets up its side without EGL, as a WebKit that needs it would.
+        App crashed(config_);
+        ASSERT_TRUE(tray_of(crashed).has_value()) << crashed.error_output();
+        ::kill(crashed.pid(), SIGSEGV);
+        EXPECT_TRUE(crashed.wait_exit().has_value());
+    }
+    std::string kept;
+    std::ifstream in(marker);
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "failed");
 
     App app(config_);
     auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
     EXPECT_TRUE(eventually([&] { return app.maps_library("libEGL_mesa"); }, 10s));
-    EXPECT_NE(app.error_output().find("da ora l'interfaccia usa EGL"), std::string::npos)
-        << app.error_output();
-    std::string kept;
-    std::ifstream in(marker);
-    std::getline(in, kept);
-    EXPECT_EQ(kept, "failed");
-    ASSERT_TRUE(sni_.click_at(*tray, menu_path, menu_id(*tray, "Esci")));
-    EXPECT_EQ(app.wait_exit(), 0);
+    quit_from_tray(app, *tray);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "platform/linux/ui_without_egl.hpp"
 
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <glib.h>
 
@@ -14,25 +16,48 @@ namespace brumeta::platform::linux_desktop {
 namespace {
 
 constexpr const char* vendor_list = "__EGL_VENDOR_LIBRARY_FILENAMES";
+constexpr int crash_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGFPE};
 
-bool hidden = false;  // the list is emptied, the web context not created yet
-bool settled = false; // the web context was created without EGL; the marker is still there
-
-std::filesystem::path marker() {
-    return std::filesystem::path(g_get_user_cache_dir()) / "brumeta" / "ui-without-egl";
+bool hidden = false; // this start runs without EGL and has not yet got well past WebKit's set-up
+std::string& marker_path() {
+    static std::string& path = *new std::string;
+    return path;
 }
+struct sigaction previous[std::size(crash_signals)];
 
-std::string marker_text() {
-    std::ifstream in(marker());
+std::string marker_text(const std::string& path) {
+    std::ifstream in(path);
     std::string text;
     std::getline(in, text);
     return text;
 }
 
-void write_marker(const char* text) {
-    std::error_code ignored;
-    std::filesystem::create_directories(marker().parent_path(), ignored);
-    std::ofstream(marker()) << text << '\n';
+// A crash while WebKit sets up its side without EGL: noted for the next start, then the crash
+// goes on as it would have (the handler is reset by the kernel before it runs).
+void on_crash(int signal) {
+    const int fd = ::open(marker_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const char text[] = "failed\n";
+        (void)!::write(fd, text, sizeof text - 1);
+        ::close(fd);
+    }
+    ::raise(signal);
+}
+
+void watch_for_crashes() {
+    struct sigaction action {};
+    action.sa_handler = on_crash;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(crash_signals); ++i) {
+        sigaction(crash_signals[i], &action, &previous[i]);
+    }
+}
+
+void stop_watching_for_crashes() {
+    for (std::size_t i = 0; i < std::size(crash_signals); ++i) {
+        sigaction(crash_signals[i], &previous[i], nullptr);
+    }
 }
 
 } // namespace
@@ -43,22 +68,14 @@ void leave_egl_out_of_this_process() {
         std::getenv("__EGL_VENDOR_LIBRARY_DIRS") != nullptr) {
         return;
     }
-    // "trying N": N starts in a row ended before WebKit had done its EGL set-up. One can be a
-    // person quitting (or logging out) right after the start; a WebKit that cannot run without
-    // EGL ends every start there.
-    const std::string last = marker_text();
-    if (last == "failed") {
+    const auto folder = std::filesystem::path(g_get_user_cache_dir()) / "brumeta";
+    marker_path() = (folder / "ui-without-egl").string();
+    if (marker_text(marker_path()) == "failed") {
         return;
     }
-    const int unfinished = last.starts_with("trying ") ? std::atoi(last.c_str() + 7) : 0;
-    if (unfinished >= 2) {
-        std::fputs("[brumeta] gli ultimi avvii senza EGL nell'interfaccia non sono riusciti: "
-                   "da ora l'interfaccia usa EGL\n",
-                   stderr);
-        write_marker("failed");
-        return;
-    }
-    write_marker(("trying " + std::to_string(unfinished + 1)).c_str());
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    watch_for_crashes();
     // libglvnd reads the list once, on the first EGL call; a file with no vendor in it leaves
     // EGL without a driver, which WebKit's UI side takes as "no GL". GDK_GL keeps GTK from
     // opening GLX (the same driver) for its visuals.
@@ -71,7 +88,6 @@ void ui_egl_settled() {
     if (!hidden) {
         return;
     }
-    hidden = false;
     // WebKit makes its first EGL call here only after the web process was spawned, which must
     // not inherit the empty list: make that first call now. libEGL is already loaded, with WebKit.
     if (void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD)) {
@@ -82,14 +98,12 @@ void ui_egl_settled() {
         dlclose(egl);
     }
     // Other threads run by now; glibc never frees what unsetenv drops, so a getenv racing with
-    // it reads valid memory, and none of them looks at this variable.
+    // it reads valid memory, and none of them looks at these variables.
     unsetenv(vendor_list);
     unsetenv("GDK_GL");
-    // WebKit sets up its side of EGL within moments of the web process's start; still alive a
-    // few seconds later, this start has passed that point.
-    settled = true;
+    // WebKit sets up its side of EGL within moments of the web process's start.
     g_timeout_add_seconds(
-        3,
+        5,
         +[](gpointer) -> gboolean {
             ui_egl_survived();
             return G_SOURCE_REMOVE;
@@ -98,11 +112,9 @@ void ui_egl_settled() {
 }
 
 void ui_egl_survived() {
-    if (hidden || settled) {
+    if (hidden) {
         hidden = false;
-        settled = false;
-        std::error_code ignored;
-        std::filesystem::remove(marker(), ignored);
+        stop_watching_for_crashes();
     }
 }
 

@@ -6,10 +6,9 @@
 // before GTK starts, the EGL vendor list is pointed at nothing, and it is put back once the web
 // context exists, before the web process (which needs EGL) is spawned.
 //
-// Should a WebKit refuse to run without EGL here and end the process, the marker file left
-// during those steps is still there at the next start; after two such starts in a row the app
-// keeps EGL from then on. BRUMETA_UI_EGL=1 keeps it too, as does an EGL vendor list set by the
-// person.
+// Should a WebKit refuse to run without EGL here and crash the process in its set-up (the first
+// seconds), a marker file in the cache folder says so and every later start keeps EGL.
+// BRUMETA_UI_EGL=1 keeps it too, as does an EGL vendor list set by the person.
 #pragma once
 
 namespace brumeta::platform::linux_desktop {
@@ -20,8 +19,8 @@ void leave_egl_out_of_this_process();
 // Right after the web context was created, before the first view.
 void ui_egl_settled();
 
-// The process is ending normally, or lived on well past WebKit's EGL set-up: the attempt
-// succeeded.
+// The process is ending normally, or lived on well past WebKit's EGL set-up: a crash from now
+// on has nothing to do with EGL.
 void ui_egl_survived();
 
 } // namespace brumeta::platform::linux_desktop
