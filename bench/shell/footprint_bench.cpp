@@ -10,6 +10,7 @@
 //    (PSS divides a shared page among the processes that map it).
 // Usage: footprint_bench <brumeta> <fake_sni_watcher> <bare_gtk_window> <bare_seven_views>
 //        [idle minutes] [cycles]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -137,8 +138,31 @@ int main(int argc, char** argv) {
     const Memory early = memory_of(app->pid());
     print_memory("after 10 cycles and 10 queries", early);
     const auto t0 = now_ns();
-    if (!cycle_panels(driver, cycles - 10) || !launcher_queries(driver, cycles - 10)) {
-        return 1;
+    // In steps, to see whether any growth goes on or levels off.
+    const int step = std::max(10, (cycles - 10) / 5);
+    for (int done = 10; done < cycles;) {
+        const int n = std::min(step, cycles - done);
+        if (!cycle_panels(driver, n)) {
+            return 1;
+        }
+        done += n;
+        const Memory m = memory_of(app->pid());
+        std::printf("    after %4d cycles: PSS %.1f (web process %.1f, brumeta %.1f)\n", done, m.pss_mib,
+                    m.pss_by_process.count("WebKitWebProces") ? m.pss_by_process.at("WebKitWebProces") : 0.0,
+                    m.pss_by_process.count("brumeta") ? m.pss_by_process.at("brumeta") : 0.0);
+        std::fflush(stdout);
+    }
+    for (int done = 10; done < cycles;) {
+        const int n = std::min(step, cycles - done);
+        if (!launcher_queries(driver, n)) {
+            return 1;
+        }
+        done += n;
+        const Memory m = memory_of(app->pid());
+        std::printf("    after %4d queries: PSS %.1f (web process %.1f, brumeta %.1f)\n", done, m.pss_mib,
+                    m.pss_by_process.count("WebKitWebProces") ? m.pss_by_process.at("WebKitWebProces") : 0.0,
+                    m.pss_by_process.count("brumeta") ? m.pss_by_process.at("brumeta") : 0.0);
+        std::fflush(stdout);
     }
     std::this_thread::sleep_for(5s);
     const Memory late = memory_of(app->pid());
