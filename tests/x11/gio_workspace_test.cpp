@@ -30,12 +30,13 @@ class Workspace : public ::testing::Test {
         fs::create_directories(root);
         log = root / "launches.txt";
         // The recorder writes their count, then each argument, every field ended by a NUL (an
-        // argument may hold line breaks).
+        // argument may hold line breaks). Launches can run at the same time: each record is put
+        // together in a file of its own and appended with one write.
         recorder = root / "recorder";
-        std::ofstream(recorder)
-            << "#!/bin/sh\n{ printf '%s\\000' \"$#\"; for a in \"$@\"; do printf '%s' \"$a\";"
-               " printf '\\000'; done; } >> '"
-            << log.string() << "'\n";
+        std::ofstream(recorder) << "#!/bin/sh\nrecord=$(mktemp)\n{ printf '%s\\000' \"$#\"; for a in \"$@\"; "
+                                   "do printf '%s' \"$a\";"
+                                   " printf '\\000'; done; } > \"$record\"\ncat \"$record\" >> '"
+                                << log.string() << "'\nrm -f \"$record\"\n";
         fs::permissions(recorder, fs::perms::owner_all);
         const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
         fs::create_directories(apps);

@@ -151,6 +151,12 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     for (auto& w : state.windows) {
         gtk_widget_hide(GTK_WIDGET(w->window));
     }
+    // Answers still queued on the session bus (the tray menu's reply to the very click on "Esci")
+    // go out before the process does; otherwise the panel that sent the click gets no answer.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+    }
     return state.exit_status;
 }
 
