@@ -140,29 +140,26 @@ int main(int argc, char** argv) {
     const auto t0 = now_ns();
     // In steps, to see whether any growth goes on or levels off.
     const int step = std::max(10, (cycles - 10) / 5);
-    for (int done = 10; done < cycles;) {
-        const int n = std::min(step, cycles - done);
-        if (!cycle_panels(driver, n)) {
-            return 1;
+    const auto in_steps = [&](const char* what, bool (*work)(PanelDriver&, int)) {
+        for (int done = 10; done < cycles;) {
+            const int n = std::min(step, cycles - done);
+            if (!work(driver, n)) {
+                return false;
+            }
+            done += n;
+            const Memory m = memory_of(app->pid());
+            const auto pss_of = [&m](const char* name) {
+                auto it = m.pss_by_process.find(name);
+                return it != m.pss_by_process.end() ? it->second : 0.0;
+            };
+            std::printf("    after %4d %s: PSS %.1f (web process %.1f, brumeta %.1f)\n", done, what,
+                        m.pss_mib, pss_of("WebKitWebProces"), pss_of("brumeta"));
+            std::fflush(stdout);
         }
-        done += n;
-        const Memory m = memory_of(app->pid());
-        std::printf("    after %4d cycles: PSS %.1f (web process %.1f, brumeta %.1f)\n", done, m.pss_mib,
-                    m.pss_by_process.count("WebKitWebProces") ? m.pss_by_process.at("WebKitWebProces") : 0.0,
-                    m.pss_by_process.count("brumeta") ? m.pss_by_process.at("brumeta") : 0.0);
-        std::fflush(stdout);
-    }
-    for (int done = 10; done < cycles;) {
-        const int n = std::min(step, cycles - done);
-        if (!launcher_queries(driver, n)) {
-            return 1;
-        }
-        done += n;
-        const Memory m = memory_of(app->pid());
-        std::printf("    after %4d queries: PSS %.1f (web process %.1f, brumeta %.1f)\n", done, m.pss_mib,
-                    m.pss_by_process.count("WebKitWebProces") ? m.pss_by_process.at("WebKitWebProces") : 0.0,
-                    m.pss_by_process.count("brumeta") ? m.pss_by_process.at("brumeta") : 0.0);
-        std::fflush(stdout);
+        return true;
+    };
+    if (!in_steps("cycles", cycle_panels) || !in_steps("queries", launcher_queries)) {
+        return 1;
     }
     std::this_thread::sleep_for(5s);
     const Memory late = memory_of(app->pid());
