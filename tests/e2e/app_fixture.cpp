@@ -27,8 +27,8 @@ std::string App::error_output() const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> App::helper_processes() const {
-    std::vector<std::string> names;
+std::vector<std::pair<pid_t, std::string>> App::children() const {
+    std::vector<std::pair<pid_t, std::string>> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string line;
@@ -46,11 +46,35 @@ std::vector<std::string> App::helper_processes() const {
         pid_t parent = 0;
         rest >> state >> parent;
         if (parent == pid()) {
-            names.push_back(line.substr(open + 1, close - open - 1));
+            found.emplace_back(std::stoi(line.substr(0, open)), line.substr(open + 1, close - open - 1));
         }
+    }
+    return found;
+}
+
+std::vector<std::string> App::helper_processes() const {
+    std::vector<std::string> names;
+    for (const auto& [child, name] : children()) {
+        names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> App::helper_environment(const std::string& helper, const std::string& variable) const {
+    for (const auto& [child, name] : children()) {
+        if (name != helper) {
+            continue;
+        }
+        std::ifstream environ("/proc/" + std::to_string(child) + "/environ");
+        for (std::string entry; std::getline(environ, entry, '\0');) {
+            if (entry.starts_with(variable + "=")) {
+                return entry.substr(variable.size() + 1);
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool App::maps_library(const std::string& part) const {

@@ -218,6 +218,8 @@ TEST_F(Brumeta, ALongIdleEndsTheWebProcessAndTheScratchpadComesBackWithItsText) 
     // The next show starts a new web process and the page takes its draft back.
     ASSERT_TRUE(open_panel("scratchpad", "ctrl+alt+h")) << app.error_output();
     EXPECT_EQ(web_processes(), 1);
+    // The new process, like the first, runs the pages' scripts without the optimising JIT.
+    EXPECT_EQ(app.helper_environment("WebKitWebProces", "JSC_useDFGJIT"), "false");
     click_input();
     EXPECT_TRUE(eventually(
         [&] {

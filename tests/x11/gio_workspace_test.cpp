@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "argument_corpus.hpp"
+#include "platform/linux/web_process_environment.hpp"
 #include "platform/workspace.hpp"
 #include "x11_test_support.hpp"
 
@@ -43,8 +44,18 @@ class Workspace : public ::testing::Test {
         std::ofstream(apps / "recorder.desktop")
             << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << recorder.string()
             << " %f\nMimeType=text/plain;inode/directory;\n";
+        // A second program writes down what it finds of the web process's environment.
+        environment_seen = root / "environment.txt";
+        environment_recorder = root / "environment-recorder";
+        std::ofstream(environment_recorder) << "#!/bin/sh\nprintf '%s\\n' \"${JSC_useDFGJIT-unset}\" >> '"
+                                            << environment_seen.string() << "'\n";
+        fs::permissions(environment_recorder, fs::perms::owner_all);
+        std::ofstream(apps / "environment-recorder.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Environment\nExec=" << environment_recorder.string()
+            << " %u\nMimeType=x-scheme-handler/x-brumeta-probe;\n";
         std::ofstream(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list")
-            << "[Default Applications]\ntext/plain=recorder.desktop\ninode/directory=recorder.desktop\n";
+            << "[Default Applications]\ntext/plain=recorder.desktop\ninode/directory=recorder.desktop\n"
+               "x-scheme-handler/x-brumeta-probe=environment-recorder.desktop\n";
     }
 
     // The fields of the recorder's launches so far, once `count` launches are in.
@@ -65,7 +76,7 @@ class Workspace : public ::testing::Test {
         return lines;
     }
 
-    fs::path root, log, recorder;
+    fs::path root, log, recorder, environment_seen, environment_recorder;
 };
 
 TEST_F(Workspace, FilesGoToTheirDefaultHandlerAndNeverAsAnOption) {
@@ -135,6 +146,21 @@ TEST_F(Workspace, ApplicationEntriesAreLaunched) {
                          << " launched\n";
     ASSERT_TRUE(workspace::open_path(entry.string()).has_value());
     EXPECT_EQ(launches(1), (std::vector<std::string>{"1", "launched"}));
+}
+
+// What the app sets for its web process stays with it: a program it starts, as an application
+// entry or as the handler of an address, gets the environment the person had.
+TEST_F(Workspace, LaunchedProgramsDoNotGetTheWebProcessEnvironment) {
+    ASSERT_EQ(std::getenv("JSC_useDFGJIT"), nullptr);
+    linux_desktop::prepare_web_process_environment();
+    ASSERT_STREQ(std::getenv("JSC_useDFGJIT"), "false");
+    const fs::path entry = root / "Environment.desktop";
+    std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Environment\nExec="
+                         << environment_recorder.string() << "\n";
+    ASSERT_TRUE(workspace::open_path(entry.string()).has_value());
+    ASSERT_TRUE(workspace::open_settings_address("x-brumeta-probe:anything").has_value());
+    EXPECT_TRUE(eventually([&] { return read(environment_seen) == "unset\nunset\n"; })) << read(environment_seen);
+    unsetenv("JSC_useDFGJIT");
 }
 
 TEST_F(Workspace, RevealAsksTheFileManagerElseOpensTheFolder) {

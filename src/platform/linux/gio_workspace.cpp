@@ -5,6 +5,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include "platform/linux/web_process_environment.hpp"
 #include "platform/workspace.hpp"
 
 namespace brumeta::platform::workspace {
@@ -16,9 +17,23 @@ std::expected<void, std::string> take_error(GError* error) {
     return std::unexpected(text);
 }
 
+// With the display's launch context the application gets a startup-notification id, so the
+// desktop can show it starting and hand it the focus.
+GAppLaunchContext* launch_context() {
+    GdkDisplay* display = gdk_display_get_default();
+    GAppLaunchContext* context = display != nullptr
+                                     ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
+                                     : g_app_launch_context_new();
+    linux_desktop::keep_web_process_environment_out(context);
+    return context;
+}
+
 std::expected<void, std::string> open_uri(const char* uri) {
+    GAppLaunchContext* context = launch_context();
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(uri, nullptr, &error) == FALSE) {
+    const gboolean opened = g_app_info_launch_default_for_uri(uri, context, &error);
+    g_object_unref(context);
+    if (opened == FALSE) {
         return take_error(error);
     }
     return {};
@@ -56,17 +71,10 @@ std::expected<void, std::string> open_path(const std::string& path) {
         if (app == nullptr) {
             return std::unexpected("voce di applicazione non valida: " + path);
         }
-        // With the display's launch context the application gets a startup-notification id,
-        // so the desktop can show it starting and hand it the focus.
-        GdkDisplay* display = gdk_display_get_default();
-        GdkAppLaunchContext* context =
-            display != nullptr ? gdk_display_get_app_launch_context(display) : nullptr;
+        GAppLaunchContext* context = launch_context();
         GError* error = nullptr;
-        const gboolean launched = g_app_info_launch(
-            G_APP_INFO(app), nullptr, context != nullptr ? G_APP_LAUNCH_CONTEXT(context) : nullptr, &error);
-        if (context != nullptr) {
-            g_object_unref(context);
-        }
+        const gboolean launched = g_app_info_launch(G_APP_INFO(app), nullptr, context, &error);
+        g_object_unref(context);
         g_object_unref(app);
         if (launched == FALSE) {
             return take_error(error);

@@ -11,6 +11,7 @@
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/shell_state.hpp"
 #include "platform/linux/ui_without_egl.hpp"
+#include "platform/linux/web_process_environment.hpp"
 #include "platform/linux/webkit_bridge.hpp"
 #include "platform/shell.hpp"
 
@@ -87,6 +88,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
         return 1;
     }
     leave_egl_out_of_this_process();
+    prepare_web_process_environment();
     // The tray needs the session bus; connecting takes a few round trips that can run on
     // GLib's own thread while GTK and the windows start. The connection is kept for good.
     g_bus_get(
