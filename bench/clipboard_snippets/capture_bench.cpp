@@ -103,9 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Proc& watcher = *tray;
-    const auto config = fresh_config();
-    create_database(brumeta, config, watcher);
-    set_modules(config, {"clipboard_manager"}, true);
+    const auto config = config_with_modules(brumeta, watcher, {"clipboard_manager"});
 
     std::vector<double> latency_ms;
     int missed = 0;

@@ -224,6 +224,13 @@ void create_database(const std::string& brumeta, const fs::path& config, Proc& w
     watcher.line("registered");
 }
 
+fs::path config_with_modules(const std::string& brumeta, Proc& watcher, const std::vector<std::string>& ids) {
+    const fs::path config = fresh_config();
+    create_database(brumeta, config, watcher);
+    set_modules(config, ids, true);
+    return config;
+}
+
 std::unique_ptr<Proc> start_tray_watcher(const std::string& program) {
     auto watcher = std::make_unique<Proc>(std::vector<std::string>{program});
     if (!watcher->line("ready", 10s)) {

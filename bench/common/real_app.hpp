@@ -75,5 +75,8 @@ std::unique_ptr<Proc> start_tray_watcher(const std::string& program);
 
 // Starts the app once so that it creates its database, then lets it go.
 void create_database(const std::string& brumeta, const std::filesystem::path& config, Proc& watcher);
+// A fresh configuration directory with the app's database in it and these modules on.
+std::filesystem::path config_with_modules(const std::string& brumeta, Proc& watcher,
+                                          const std::vector<std::string>& ids);
 
 } // namespace brumeta::bench

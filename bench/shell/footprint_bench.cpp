@@ -94,9 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Proc& watcher = *tray;
-    const auto config = fresh_config();
-    create_database(brumeta, config, watcher);
-    set_modules(config, all_module_ids(), true);
+    const auto config = config_with_modules(brumeta, watcher, all_module_ids());
     PanelDriver driver;
     if (!driver.ok()) {
         std::fprintf(stderr, "no X display\n");

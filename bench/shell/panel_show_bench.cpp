@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Proc& watcher = *tray;
-    const auto config = fresh_config();
-    create_database(brumeta, config, watcher);
-    set_modules(config, all_module_ids(), true);
+    const auto config = config_with_modules(brumeta, watcher, all_module_ids());
     const std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
     Bench bench;
     if (!bench.screen_ok()) {
