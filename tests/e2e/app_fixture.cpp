@@ -61,7 +61,8 @@ std::vector<std::string> App::helper_processes() const {
     return names;
 }
 
-std::optional<std::string> App::helper_environment(const std::string& helper, const std::string& variable) const {
+std::optional<std::string> App::helper_environment(const std::string& helper,
+                                                   const std::string& variable) const {
     for (const auto& [child, name] : children()) {
         if (name != helper) {
             continue;

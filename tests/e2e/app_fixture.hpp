@@ -41,7 +41,8 @@ class App {
     // The names of the processes it started that still run (WebKitWebProces, WebKitNetworkPr).
     std::vector<std::string> helper_processes() const;
     // A variable of the environment of the first such process, if it has it.
-    std::optional<std::string> helper_environment(const std::string& helper, const std::string& variable) const;
+    std::optional<std::string> helper_environment(const std::string& helper,
+                                                  const std::string& variable) const;
     // Whether a shared library whose file name contains `part` is mapped into the app's process.
     bool maps_library(const std::string& part) const;
 

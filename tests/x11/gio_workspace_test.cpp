@@ -159,7 +159,8 @@ TEST_F(Workspace, LaunchedProgramsDoNotGetTheWebProcessEnvironment) {
                          << environment_recorder.string() << "\n";
     ASSERT_TRUE(workspace::open_path(entry.string()).has_value());
     ASSERT_TRUE(workspace::open_settings_address("x-brumeta-probe:anything").has_value());
-    EXPECT_TRUE(eventually([&] { return read(environment_seen) == "unset\nunset\n"; })) << read(environment_seen);
+    EXPECT_TRUE(eventually([&] { return read(environment_seen) == "unset\nunset\n"; }))
+        << read(environment_seen);
     unsetenv("JSC_useDFGJIT");
 }
 

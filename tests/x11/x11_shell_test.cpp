@@ -298,7 +298,8 @@ TEST_F(Shell, CommandsReachTheDispatcherOnTheMainThreadAndAnswerThePromise) {
     ASSERT_TRUE(x11_test::show_and_load("settings"));
     const std::string call =
         "const r = window.webkit.messageHandlers.brumeta;"
-        "const go = async (m) => { try { return JSON.stringify({ok: (await r.postMessage(m)) ?? null}); }"
+        "const send = async (m) => JSON.parse(await r.postMessage(JSON.stringify(m)));"
+        "const go = async (m) => { try { return JSON.stringify({ok: (await send(m)) ?? null}); }"
         " catch (e) { return JSON.stringify({error: e.message}); } };";
     struct Case {
         const char* message;
@@ -326,20 +327,17 @@ TEST_F(Shell, CommandsReachTheDispatcherOnTheMainThreadAndAnswerThePromise) {
 
 TEST_F(Shell, LoginItemCommandsAreAnsweredByTheShell) {
     ASSERT_TRUE(x11_test::show_and_load("settings"));
-    const std::string call = "const r = window.webkit.messageHandlers.brumeta;";
+    const std::string call = "const r = window.webkit.messageHandlers.brumeta;"
+                             "const send = async (m) => JSON.parse(await r.postMessage(JSON.stringify(m)));";
     const std::filesystem::path entry =
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "autostart" / "com.mirapo.brumeta.desktop";
-    EXPECT_EQ(
-        page("settings", call + "return await r.postMessage({cmd: 'login_item.is_enabled', args: {}});"),
-        "false");
-    EXPECT_EQ(page("settings", call + "return await r.postMessage({cmd: 'login_item.enable', args: {}});"),
-              "null");
+    EXPECT_EQ(page("settings", call + "return await send({cmd: 'login_item.is_enabled', args: {}});"),
+              "false");
+    EXPECT_EQ(page("settings", call + "return await send({cmd: 'login_item.enable', args: {}});"), "null");
     EXPECT_TRUE(std::filesystem::exists(entry));
-    EXPECT_EQ(
-        page("settings", call + "return await r.postMessage({cmd: 'login_item.is_enabled', args: {}});"),
-        "true");
-    EXPECT_EQ(page("settings", call + "return await r.postMessage({cmd: 'login_item.disable', args: {}});"),
-              "null");
+    EXPECT_EQ(page("settings", call + "return await send({cmd: 'login_item.is_enabled', args: {}});"),
+              "true");
+    EXPECT_EQ(page("settings", call + "return await send({cmd: 'login_item.disable', args: {}});"), "null");
     EXPECT_FALSE(std::filesystem::exists(entry));
     for (const auto& seen : host().commands()) {
         EXPECT_EQ(seen.name.rfind("login_item.", 0), std::string::npos)

@@ -131,8 +131,9 @@ function listenFocus(win: Window, handler: (focused: boolean) => void): Unsubscr
 // ---------------------------------------------------------------------------------------------
 // Native bridge of the desktop shell.
 
+/** WebKit's message handler: a request goes out as JSON text and its answer comes back as JSON text. */
 interface NativeHandler {
-  postMessage(message: { cmd: string; args: Args }): Promise<unknown>;
+  postMessage(message: string): Promise<unknown>;
 }
 
 interface WebkitWindow {
@@ -150,15 +151,18 @@ export function createNativeTransport(win: Window, handler: NativeHandler): Tran
     if (detail && typeof detail.event === 'string') hub.dispatch(detail.event, detail.payload);
   });
 
+  // Requests and answers are encoded and decoded here, on every call: the handler object is
+  // WebKit's own, and the page may be handed a new one at any time.
+  const post = (cmd: string, args: Args): Promise<unknown> => handler.postMessage(JSON.stringify({ cmd, args }));
   const call = async <T>(cmd: string, args: Args = {}): Promise<T> => {
-    let result: unknown;
+    let reply: unknown;
     try {
-      result = await handler.postMessage({ cmd, args });
+      reply = await post(cmd, args);
     } catch (err) {
       throw new CommandError(errorText(err));
     }
     // A reply without a value arrives as undefined; commands answer null then.
-    return (result === undefined ? null : result) as T;
+    return (typeof reply === 'string' ? JSON.parse(reply) : null) as T;
   };
 
   let readySent = false;
@@ -181,10 +185,10 @@ export function createNativeTransport(win: Window, handler: NativeHandler): Tran
     ready: () => {
       if (readySent) return;
       readySent = true;
-      handler.postMessage({ cmd: 'shell.ready', args: {} }).catch(() => {});
+      post('shell.ready', {}).catch(() => {});
     },
     keepDraft: (draft) => {
-      handler.postMessage({ cmd: 'shell.keep_draft', args: { draft } }).catch(() => {});
+      post('shell.keep_draft', { draft }).catch(() => {});
     },
     draft: <T>() => call<T | null>('shell.draft'),
   };

@@ -18,18 +18,6 @@ using shell::Json;
 
 constexpr const char* handler_name = "brumeta";
 
-// Messages and answers cross the process boundary as JSON text: the engine's own conversion of
-// objects does not keep the order of their members, and records must reach the views in their
-// documented order. The page keeps calling postMessage with an object and gets an object back.
-constexpr const char* bridge_script = R"js((() => {
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brumeta;
-  if (!handler) return;
-  const post = handler.postMessage.bind(handler);
-  Object.defineProperty(handler, 'postMessage', {
-    value: (message) => post(JSON.stringify(message)).then((text) => JSON.parse(text)),
-  });
-})();)js";
-
 struct Engine {
     WebKitWebContext* context = nullptr;
     WebKitSettings* settings = nullptr;
@@ -96,6 +84,10 @@ std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message
     }
     return *result;
 }
+
+// Messages and answers cross the process boundary as JSON text, encoded and decoded by the
+// page's transport: the engine's own conversion of objects does not keep the order of their
+// members, and records must reach the views in their documented order.
 
 gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
@@ -242,11 +234,6 @@ void create_view(ShellWindow& w) {
     // One content manager per view, so each message says which window it came from.
     g_signal_connect(ucm, "script-message-with-reply-received::brumeta", G_CALLBACK(on_message), &w);
     wk().webkit_user_content_manager_register_script_message_handler_with_reply(ucm, handler_name, nullptr);
-    WebKitUserScript* script =
-        wk().webkit_user_script_new(bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    wk().webkit_user_content_manager_add_script(ucm, script);
-    wk().webkit_user_script_unref(script);
     GObject* view = nullptr;
     if (e.first_view == nullptr) {
         view = G_OBJECT(g_object_new(wk().webkit_web_view_get_type(), "web-context", e.context, "settings",

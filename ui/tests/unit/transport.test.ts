@@ -7,56 +7,71 @@ import {
   labelFromSearch,
 } from '../../src/transport';
 
-function nativeWindow(search: string, postMessage: (m: { cmd: string; args: unknown }) => Promise<unknown>) {
+type Request = { cmd: string; args: unknown };
+
+/** WebKit's message handler as the shell serves it: JSON text in, JSON text (or nothing) out. */
+function shellHandler(answer: (m: Request) => unknown) {
+  const seen: Request[] = [];
+  const postMessage = vi.fn(async (text: string) => {
+    const m = JSON.parse(text) as Request;
+    seen.push(m);
+    const result: unknown = await answer(m);
+    return result === undefined ? undefined : JSON.stringify(result);
+  });
+  return { postMessage, seen };
+}
+
+function nativeWindow(search: string, handler: { postMessage: (text: string) => Promise<unknown> }) {
   const win = window;
   win.history.replaceState(null, '', `/index.html${search}`);
-  (win as unknown as { webkit: unknown }).webkit = { messageHandlers: { brumeta: { postMessage } } };
+  (win as unknown as { webkit: unknown }).webkit = { messageHandlers: { brumeta: handler } };
   return win;
 }
 
 describe('native transport', () => {
   it('sends commands by name with named arguments and answers their result', async () => {
-    const post = vi.fn(async (m: { cmd: string; args: unknown }) =>
-      m.cmd === 'list_modules' ? [{ id: 'shelf', enabled: true }] : undefined,
+    const h = shellHandler((m) =>
+      m.cmd === 'list_modules' ? [{ id: 'shelf', enabled: true }] : m.cmd === 'get_title' ? 'Già [1]' : undefined,
     );
-    const t = createNativeTransport(nativeWindow('?label=shelf', post), { postMessage: post });
+    const t = createNativeTransport(nativeWindow('?label=shelf', h), h);
     expect(t.label).toBe('shelf');
+    // Every request goes out as text and every answer is read from its text.
     await expect(t.invoke('list_modules')).resolves.toEqual([{ id: 'shelf', enabled: true }]);
+    await expect(t.invoke('get_title')).resolves.toBe('Già [1]');
     // A reply without a value is the null of a command that returns nothing.
     await expect(t.invoke('set_module_enabled', { moduleId: 'shelf', enabled: false })).resolves.toBeNull();
-    expect(post.mock.calls.map((c) => c[0])).toEqual([
+    expect(h.seen).toEqual([
       { cmd: 'list_modules', args: {} },
+      { cmd: 'get_title', args: {} },
       { cmd: 'set_module_enabled', args: { moduleId: 'shelf', enabled: false } },
     ]);
   });
 
   it('rejects with the error text of the core', async () => {
-    const post = vi.fn(async () => {
+    const h = shellHandler(() => {
       throw new Error('modulo sconosciuto: Shelf');
     });
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const t = createNativeTransport(nativeWindow('', h), h);
     const err: unknown = await t.invoke('set_module_enabled', { moduleId: 'Shelf', enabled: true }).catch((e) => e);
     expect(err).toBeInstanceOf(CommandError);
     expect((err as Error).message).toBe('modulo sconosciuto: Shelf');
   });
 
   it('maps the login item onto the shell operations', async () => {
-    const seen: string[] = [];
-    const post = vi.fn(async (m: { cmd: string }) => {
-      seen.push(m.cmd);
+    const h = shellHandler((m) => {
       if (m.cmd === 'login_item.enable') throw new Error('permesso negato');
       return m.cmd === 'login_item.is_enabled' ? true : null;
     });
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const t = createNativeTransport(nativeWindow('', h), h);
     await expect(t.loginItem.isEnabled()).resolves.toBe(true);
     await expect(t.loginItem.disable()).resolves.toBeUndefined();
     await expect(t.loginItem.enable()).rejects.toThrow('permesso negato');
-    expect(seen).toEqual(['login_item.is_enabled', 'login_item.disable', 'login_item.enable']);
+    expect(h.seen.map((m) => m.cmd)).toEqual(['login_item.is_enabled', 'login_item.disable', 'login_item.enable']);
   });
 
   it('delivers shell events by name until unsubscribed', () => {
-    const post = vi.fn(async () => null);
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const h = shellHandler(() => null);
+    const t = createNativeTransport(nativeWindow('', h), h);
     const got: unknown[] = [];
     const stop = t.listen('modules://changed', (p) => got.push(p));
     const fire = (event: string, payload: unknown) =>
@@ -69,8 +84,8 @@ describe('native transport', () => {
   });
 
   it('passes dropped file paths and ignores drops without any', () => {
-    const post = vi.fn(async () => null);
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const h = shellHandler(() => null);
+    const t = createNativeTransport(nativeWindow('', h), h);
     const drops: string[][] = [];
     const stop = t.onDrop((p) => drops.push(p));
     window.dispatchEvent(new CustomEvent('brumeta:drop', { detail: { paths: ['/a b/c.txt', '/d'] } }));
@@ -81,11 +96,11 @@ describe('native transport', () => {
   });
 
   it('tells the shell it is ready once', () => {
-    const post = vi.fn(async () => null);
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const h = shellHandler(() => null);
+    const t = createNativeTransport(nativeWindow('', h), h);
     t.ready();
     t.ready();
-    expect(post.mock.calls).toEqual([[{ cmd: 'shell.ready', args: {} }]]);
+    expect(h.seen).toEqual([{ cmd: 'shell.ready', args: {} }]);
   });
 
   it.each([
@@ -95,28 +110,28 @@ describe('native transport', () => {
     ],
     ['/home/Ana Rossi/immagini/à #1?.png', 'brumeta-image://local/home/Ana%20Rossi/immagini/%C3%A0%20%231%3F.png'],
   ])('turns %s into a loadable image URL', (path, url) => {
-    const post = vi.fn(async () => null);
-    const t = createNativeTransport(nativeWindow('', post), { postMessage: post });
+    const h = shellHandler(() => null);
+    const t = createNativeTransport(nativeWindow('', h), h);
     expect(t.imageUrl(path)).toBe(url);
   });
 
   it('hands a draft to the shell and asks for it back', async () => {
-    const post = vi.fn(async (m: { cmd: string }) => (m.cmd === 'shell.draft' ? { input: 'x' } : null));
-    const t = createNativeTransport(nativeWindow('?label=scratchpad', post), { postMessage: post });
+    const h = shellHandler((m) => (m.cmd === 'shell.draft' ? { input: 'x' } : null));
+    const t = createNativeTransport(nativeWindow('?label=scratchpad', h), h);
     t.keepDraft({ input: 'x' });
     await expect(t.draft()).resolves.toEqual({ input: 'x' });
-    expect(post.mock.calls.map((c) => c[0])).toEqual([
+    expect(h.seen).toEqual([
       { cmd: 'shell.keep_draft', args: { draft: { input: 'x' } } },
       { cmd: 'shell.draft', args: {} },
     ]);
   });
 
   it('is chosen when the shell provides its handler', async () => {
-    const post = vi.fn(async () => 'ok');
-    const t = createTransport(nativeWindow('?label=emoji', post));
+    const h = shellHandler(() => 'ok');
+    const t = createTransport(nativeWindow('?label=emoji', h));
     expect(t.label).toBe('emoji');
-    await t.invoke('emoji_hide');
-    expect(post).toHaveBeenCalledWith({ cmd: 'emoji_hide', args: {} });
+    await expect(t.invoke('emoji_hide')).resolves.toBe('ok');
+    expect(h.seen).toEqual([{ cmd: 'emoji_hide', args: {} }]);
   });
 });
 
