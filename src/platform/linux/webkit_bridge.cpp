@@ -87,8 +87,8 @@ std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message
 
 // Messages and answers cross the process boundary as JSON text, encoded and decoded by the
 // page's transport: the engine's own conversion of objects does not keep the order of their
-// members, and records must reach the views in their documented order.
-
+// members, and records must reach the views in their documented order. A message that arrives
+// as an object is still read, through the engine's conversion.
 gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitScriptMessageReply* reply,
                     gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
