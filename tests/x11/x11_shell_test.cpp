@@ -27,6 +27,11 @@ using x11_test::eventually;
 using x11_test::host;
 using x11_test::Inspector;
 
+// A page's request as its transport sends it: JSON text out, JSON text back.
+constexpr const char* send_script =
+    "const send = async (m) => JSON.parse("
+    "await window.webkit.messageHandlers.brumeta.postMessage(JSON.stringify(m)));";
+
 class Shell : public ::testing::Test {
   protected:
     void SetUp() override { host().clear(); }
@@ -297,8 +302,7 @@ shell::CommandResult answer_test_commands(const std::string& name, const shell::
 TEST_F(Shell, CommandsReachTheDispatcherOnTheMainThreadAndAnswerThePromise) {
     ASSERT_TRUE(x11_test::show_and_load("settings"));
     const std::string call =
-        "const r = window.webkit.messageHandlers.brumeta;"
-        "const send = async (m) => JSON.parse(await r.postMessage(JSON.stringify(m)));"
+        std::string(send_script) +
         "const go = async (m) => { try { return JSON.stringify({ok: (await send(m)) ?? null}); }"
         " catch (e) { return JSON.stringify({error: e.message}); } };";
     struct Case {
@@ -327,8 +331,7 @@ TEST_F(Shell, CommandsReachTheDispatcherOnTheMainThreadAndAnswerThePromise) {
 
 TEST_F(Shell, LoginItemCommandsAreAnsweredByTheShell) {
     ASSERT_TRUE(x11_test::show_and_load("settings"));
-    const std::string call = "const r = window.webkit.messageHandlers.brumeta;"
-                             "const send = async (m) => JSON.parse(await r.postMessage(JSON.stringify(m)));";
+    const std::string call = send_script;
     const std::filesystem::path entry =
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "autostart" / "com.mirapo.brumeta.desktop";
     EXPECT_EQ(page("settings", call + "return await send({cmd: 'login_item.is_enabled', args: {}});"),
