@@ -1,6 +1,5 @@
 #include "platform/linux/web_process_environment.hpp"
 
-#include <atomic>
 #include <cstdlib>
 
 namespace brumeta::platform::linux_desktop {
@@ -8,10 +7,8 @@ namespace {
 
 constexpr const char* optimising_jit = "JSC_useDFGJIT";
 
-std::atomic<bool>& set_here() {
-    static std::atomic<bool> value{false};
-    return value;
-}
+// Set once at start, before any other thread exists; read when the app launches a program.
+bool set_here = false;
 
 } // namespace
 
@@ -20,11 +17,11 @@ void prepare_web_process_environment() {
         return;
     }
     setenv(optimising_jit, "false", 1);
-    set_here() = true;
+    set_here = true;
 }
 
 void keep_web_process_environment_out(GAppLaunchContext* context) {
-    if (context != nullptr && set_here()) {
+    if (context != nullptr && set_here) {
         g_app_launch_context_unsetenv(context, optimising_jit);
     }
 }
