@@ -6,7 +6,7 @@ import { EmojiView } from '../../src/views/emoji/EmojiView';
 import { QuickTaskView } from '../../src/views/quick_task/QuickTaskView';
 import { formatMatches, ScratchpadView } from '../../src/views/scratchpad/ScratchpadView';
 import { ShelfView } from '../../src/views/shelf/ShelfView';
-import { advance, byText, click, mountWith, settle, texts, typeInto, type Mounted } from './dom';
+import { advance, allByRole, byRole, byText, click, mountWith, nameOf, settle, texts, typeInto, type Mounted } from './dom';
 import { fail, FakeTransport } from './fakeTransport';
 
 /** A fake transport whose window can receive file drops and lose the focus. */
@@ -259,13 +259,18 @@ describe('scratchpad view', () => {
       'scratchpad',
     );
   }
-  const output = (m: Mounted) => (m.root.querySelector('.scratchpad-output') as HTMLTextAreaElement).value;
-  const input = (m: Mounted) => m.root.querySelector('textarea[placeholder="Input…"]') as HTMLTextAreaElement;
+  const output = (m: Mounted) => byRole<HTMLTextAreaElement>(m.root, 'textbox', 'Output').value;
+  const input = (m: Mounted) => byRole<HTMLTextAreaElement>(m.root, 'textbox', 'Input');
+  /** The tools shown as on: exactly one, always. */
+  const pressedTools = (m: Mounted) =>
+    allByRole(byRole(m.root, 'group', 'Strumento'), 'button')
+      .filter((b) => b.getAttribute('aria-pressed') === 'true')
+      .map((b) => nameOf(b));
 
   it('runs the active tool and keeps the previous output on an error', async () => {
     const transport = pad();
     mounted = await mountWith(transport, <ScratchpadView />);
-    expect(mounted.root.querySelector('[data-active="true"]')?.textContent).toBe('JSON');
+    expect(pressedTools(mounted)).toEqual(['JSON']);
     await typeInto(input(mounted), '{}');
     await click(byText(mounted.root, 'button', 'Esegui'));
     expect(output(mounted)).toBe('formatted:{}');
@@ -323,7 +328,7 @@ describe('scratchpad view', () => {
     const again = await mountWith(transport, <ScratchpadView />);
     mounted = again;
     await vi.waitFor(() => expect(input(again).value).toBe('banana'));
-    expect(mounted.root.querySelector('[data-active="true"]')?.textContent).toBe('Regex');
+    expect(pressedTools(mounted)).toEqual(['Regex']);
     expect((mounted.root.querySelector('input[placeholder="Pattern regex…"]') as HTMLInputElement).value).toBe('a+');
     expect(output(mounted)).toBe('[1-2] a\n[3-4] a\n[5-6] a');
   });
@@ -334,7 +339,7 @@ describe('scratchpad view', () => {
     mounted = await mountWith(transport, <ScratchpadView />);
     await new Promise((r) => setTimeout(r, 400));
     expect(input(mounted).value).toBe('');
-    expect(mounted.root.querySelector('[data-active="true"]')?.textContent).toBe('JSON');
+    expect(pressedTools(mounted)).toEqual(['JSON']);
     expect(transport.kept).toEqual({ tool: 'rm -rf', input: 1 });
   });
 

@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { useDebouncedSearch } from '../../widgets/debounce';
-import { useFocusOnMount } from '../../widgets/useFocusOnMount';
+import { usePanel } from '../../widgets/usePanel';
+import { rowStep, useScrolledIntoView, useSelectableList } from '../../widgets/useSelectableList';
 
 /** One row of `launcher_search`, tagged by `kind`. */
 export type SearchResult =
@@ -35,6 +36,22 @@ function RowContent({ row }: { row: SearchResult }) {
   }
 }
 
+/** What a screen reader says for a row: the glyphs are left out, a result reads as an equation. */
+export function rowName(row: SearchResult): string {
+  switch (row.kind) {
+    case 'app':
+      return row.name;
+    case 'file':
+      return `${row.is_dir ? 'Cartella' : 'File'} ${row.name}`;
+    case 'calculator':
+    case 'conversion':
+      return `${row.expression} = ${String(row.result)}`;
+  }
+}
+
+const LIST_ID = 'launcher-results';
+const optionId = (i: number): string => `launcher-option-${i}`;
+
 /**
  * The launcher panel: a query field and the core's results below it. Searches go out 60 ms
  * after the last keystroke; an answer to an older query than the last one sent is dropped.
@@ -42,108 +59,89 @@ function RowContent({ row }: { row: SearchResult }) {
 export function LauncherView() {
   const transport = useTransport();
   const [query, setQuery] = useState('');
-  const [results, setResults] = useState<SearchResult[]>([]);
-  const [selected, setSelected] = useState(0);
   const input = useRef<HTMLInputElement>(null);
-  useFocusOnMount(input);
-  const latest = useRef(0);
 
-  const search = useDebouncedSearch((q: string) => {
-    const seq = ++latest.current;
-    transport
-      .invoke<SearchResult[]>('launcher_search', { query: q })
-      .then((rows) => {
-        if (seq !== latest.current) return;
-        setResults(Array.isArray(rows) ? rows : []);
-        setSelected(0);
-      })
-      .catch(() => {});
-  });
-
-  const hide = (): void => {
-    transport.invoke('launcher_hide').catch(() => {});
-  };
-
-  const activate = async (row: SearchResult | undefined): Promise<void> => {
-    if (!row || (row.kind !== 'app' && row.kind !== 'file')) return;
+  const activate = async (row: SearchResult): Promise<void> => {
+    if (row.kind !== 'app' && row.kind !== 'file') return;
     try {
       await transport.invoke('launcher_open', { path: row.path });
     } catch {
       return;
     }
-    hide();
+    panel.hide();
   };
+  const list = useSelectableList<SearchResult>(rowStep, (row) => void activate(row));
+
+  const search = useDebouncedSearch((q: string) => {
+    const ticket = list.ticket();
+    transport.invoke<SearchResult[]>('launcher_search', { query: q }).then(
+      (rows) => list.arrive(ticket, Array.isArray(rows) ? rows : []),
+      () => list.fail(ticket),
+    );
+  });
+  const clear = (): void => {
+    search.cancel();
+    list.arrive(list.request(), []);
+  };
+
+  const panel = usePanel({
+    label: 'launcher',
+    hideOnFocusLoss: true,
+    focus: input,
+    onOpened: () => {
+      setQuery('');
+      clear();
+    },
+  });
 
   const onInput = (value: string): void => {
     setQuery(value);
     if (value.trim() === '') {
-      search.cancel();
-      latest.current++;
-      setResults([]);
-      setSelected(0);
+      clear();
       return;
     }
+    list.request();
     search(value);
   };
 
-  const onKeyDown = (e: KeyboardEvent): void => {
-    if (e.key === 'ArrowDown') {
-      e.preventDefault();
-      setSelected((i) => Math.min(i + 1, Math.max(results.length - 1, 0)));
-    } else if (e.key === 'ArrowUp') {
-      e.preventDefault();
-      setSelected((i) => Math.max(i - 1, 0));
-    } else if (e.key === 'Enter') {
-      e.preventDefault();
-      void activate(results[selected]);
-    } else if (e.key === 'Escape') {
-      e.preventDefault();
-      hide();
-    }
-  };
-
-  useEffect(() => {
-    const offOpened = transport.listen('launcher://opened', () => {
-      search.cancel();
-      latest.current++;
-      setQuery('');
-      setResults([]);
-      setSelected(0);
-      input.current?.focus();
-    });
-    const offFocus = transport.onFocusChange((focused) => {
-      if (!focused) hide();
-    });
-    return () => {
-      offOpened();
-      offFocus();
-    };
-  }, [transport]);
+  const rows = list.items ?? [];
+  const expanded = rows.length > 0;
+  useScrolledIntoView(expanded ? optionId(list.index) : undefined);
 
   return (
     <main class="panel-view launcher-view" data-view="launcher">
       <div class="surface launcher-surface">
         <input
           ref={input}
-          class="launcher-query"
+          class="launcher-query panel-field"
           type="text"
+          role="combobox"
+          aria-label="Cerca app e file, calcola, converti"
+          aria-autocomplete="list"
+          aria-expanded={expanded ? 'true' : 'false'}
+          aria-controls={expanded ? LIST_ID : undefined}
+          aria-activedescendant={expanded ? optionId(list.index) : undefined}
           placeholder="Cerca app, file, calcola, converti…"
           value={query}
           onInput={(e) => onInput(e.currentTarget.value)}
-          onKeyDown={onKeyDown}
+          onKeyDown={(e) => list.key(e)}
           spellcheck={false}
           autocomplete="off"
         />
-        {results.length > 0 && (
-          <ul class="launcher-results divider">
-            {results.map((row, i) => (
+        {expanded && (
+          <ul id={LIST_ID} class="launcher-results divider" role="listbox" aria-label="Risultati">
+            {rows.map((row, i) => (
               <li
                 key={`${i}:${row.kind}`}
+                id={optionId(i)}
                 class="launcher-row"
+                role="option"
+                aria-selected={i === list.index ? 'true' : 'false'}
+                aria-label={rowName(row)}
                 data-kind={row.kind}
-                data-selected={i === selected ? 'true' : undefined}
+                data-selected={i === list.index ? 'true' : undefined}
                 onClick={() => {
-                  setSelected(i);
+                  list.select(i);
                   void activate(row);
                 }}
               >

@@ -3,42 +3,30 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import type { CapturedTask } from '../../types';
 import { PanelFrame } from '../../widgets/PanelFrame';
-import { useAlive } from '../../widgets/usePoll';
-import { useFocusOnMount } from '../../widgets/useFocusOnMount';
+import { usePanel } from '../../widgets/usePanel';
 import '../../styles/panels-small.css';
 
 export function QuickTaskView() {
   const transport = useTransport();
-  const alive = useAlive();
   const input = useRef<HTMLInputElement>(null);
-  useFocusOnMount(input);
   const [title, setTitle] = useState('');
   const [recent, setRecent] = useState<CapturedTask[]>([]);
 
   const reload = (): void => {
     transport.invoke<CapturedTask[]>('quick_task_recent').then((list) => {
-      if (alive.current) setRecent(list);
+      if (panel.alive.current) setRecent(list);
     }, logError('quick_task_recent'));
   };
-  const hide = (): void => {
-    transport.invoke('quick_task_hide').catch(logError('quick_task_hide'));
-  };
-
-  useEffect(() => {
-    reload();
-    const offOpened = transport.listen('quick_task://opened', () => {
+  const panel = usePanel({
+    label: 'quick_task',
+    hideOnFocusLoss: true,
+    focus: input,
+    onOpened: () => {
       setTitle('');
       reload();
-      input.current?.focus();
-    });
-    const offFocus = transport.onFocusChange((focused) => {
-      if (!focused) hide();
-    });
-    return () => {
-      offOpened();
-      offFocus();
-    };
-  }, []);
+    },
+  });
+  useEffect(reload, []);
 
   const send = async (typed: string): Promise<void> => {
     if (typed.trim() === '') return;
@@ -48,7 +36,7 @@ export function QuickTaskView() {
       logError('quick_task_capture')(err);
       return;
     }
-    if (!alive.current) return;
+    if (!panel.alive.current) return;
     setTitle('');
     reload();
   };
@@ -58,22 +46,22 @@ export function QuickTaskView() {
       <PanelFrame>
         <input
           ref={input}
-          class="panel-input text-lg"
+          class="panel-input panel-field text-lg"
+          aria-label="Nuovo task per Promemoria"
           placeholder="Nuovo task → Promemoria…"
           value={title}
           onInput={(e) => setTitle(e.currentTarget.value)}
           onKeyDown={(e) => {
             if (e.key === 'Enter') void send(e.currentTarget.value);
-            else if (e.key === 'Escape') hide();
           }}
         />
-        <div class="panel-list">
+        <ul class="panel-list plain-list" aria-label="Task recenti">
           {recent.map((task) => (
-            <p key={task.id} class="task-line text-sm text-muted ellipsis">
+            <li key={task.id} class="task-line text-sm text-muted ellipsis">
               {task.title}
-            </p>
+            </li>
           ))}
-        </div>
+        </ul>
       </PanelFrame>
     </main>
   );

@@ -4,7 +4,7 @@ import { logError } from '../../ignore';
 import type { Transport } from '../../transport';
 import type { HashResult, RegexMatch } from '../../types';
 import { debounce } from '../../widgets/debounce';
-import { useAlive } from '../../widgets/usePoll';
+import { usePanel } from '../../widgets/usePanel';
 import '../../styles/panels-small.css';
 
 export type Tool = 'json' | 'base64' | 'hash' | 'url' | 'regex';
@@ -69,7 +69,9 @@ function errorText(err: unknown): string {
 
 export function ScratchpadView() {
   const transport = useTransport();
-  const alive = useAlive();
+  const field = useRef<HTMLTextAreaElement>(null);
+  // No hide on Escape or focus loss, no shown event: only the hotkey or the window hides it.
+  const { alive } = usePanel({ focus: field });
   const [tool, setTool] = useState<Tool>('json');
   const [input, setInput] = useState('');
   const [pattern, setPattern] = useState('');
@@ -109,17 +111,27 @@ export function ScratchpadView() {
   const decode = (): Promise<string> =>
     transport.invoke<string>(tool === 'base64' ? 'scratchpad_base64_decode' : 'scratchpad_url_decode', { input });
 
+  const run = (): void => void show(() => runTool(transport, tool, input, pattern));
+
   return (
     <main class="panel-view" data-view="scratchpad">
-      <div class="scratchpad">
-        <div class="tool-row">
+      <div
+        class="scratchpad"
+        onKeyDown={(e) => {
+          if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+            e.preventDefault();
+            run();
+          }
+        }}
+      >
+        <div class="tool-row" role="group" aria-label="Strumento">
           {TOOLS.map((t) => (
             <button
               key={t.tool}
               type="button"
               class="tool-button"
               data-tool={t.tool}
-              data-active={String(t.tool === tool)}
+              aria-pressed={t.tool === tool ? 'true' : 'false'}
               onClick={() => {
                 setTool(t.tool);
                 setOutput('');
@@ -133,19 +145,22 @@ export function ScratchpadView() {
         {tool === 'regex' && (
           <input
             class="field"
+            aria-label="Pattern regex"
             placeholder="Pattern regex…"
             value={pattern}
             onInput={(e) => setPattern(e.currentTarget.value)}
           />
         )}
         <textarea
+          ref={field}
           class="field scratchpad-text"
+          aria-label="Input"
           placeholder="Input…"
           value={input}
           onInput={(e) => setInput(e.currentTarget.value)}
         />
         <div class="action-row">
-          <button type="button" class="btn" onClick={() => void show(() => runTool(transport, tool, input, pattern))}>
+          <button type="button" class="btn" aria-keyshortcuts="Control+Enter" title="Esegui (Ctrl+Invio)" onClick={run}>
             Esegui
           </button>
           {(tool === 'base64' || tool === 'url') && (
@@ -154,8 +169,18 @@ export function ScratchpadView() {
             </button>
           )}
         </div>
-        {error !== '' && <p class="text-sm text-danger scratchpad-error">{error}</p>}
-        <textarea class="field scratchpad-text scratchpad-output" placeholder="Output…" readOnly value={output} />
+        {error !== '' && (
+          <p class="text-sm text-danger scratchpad-error" role="alert">
+            {error}
+          </p>
+        )}
+        <textarea
+          class="field scratchpad-text scratchpad-output"
+          aria-label="Output"
+          placeholder="Output…"
+          readOnly
+          value={output}
+        />
       </div>
     </main>
   );
