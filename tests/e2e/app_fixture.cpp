@@ -22,6 +22,15 @@ App::App(const fs::path& config, std::vector<std::string> env_changes)
                                        .stop_signal = SIGKILL};
       }()) {}
 
+TextField::TextField() : process_({.argv = {BRUMETA_FAKE_TEXT_FIELD}, .pipe_stdout = true}) {
+    ready_ = process_.read_line(10s) == "ready";
+}
+
+std::optional<std::string> TextField::next_text(std::chrono::milliseconds timeout) {
+    auto line = process_.read_line_starting("text: ", timeout);
+    return line ? std::optional(line->substr(6)) : std::nullopt;
+}
+
 std::string App::error_output() const {
     std::ifstream in(stderr_path_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

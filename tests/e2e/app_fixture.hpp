@@ -52,6 +52,20 @@ class App {
     test_process::Process process_;
 };
 
+// Another application's text field (a GTK window of its own), which reports each change of its
+// content: what a paste into the application that had the focus typed there.
+class TextField {
+  public:
+    TextField();
+    bool ready() const { return ready_; }
+    // The content it reports next within `timeout`; nullopt when it reports nothing.
+    std::optional<std::string> next_text(std::chrono::milliseconds timeout);
+
+  private:
+    test_process::Process process_;
+    bool ready_ = false;
+};
+
 class Brumeta : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -126,6 +126,33 @@ TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
     quit_from_tray(app, *tray);
 }
 
+TEST_F(Brumeta, ClipboardEntryChosenWithTheArrowsIsPastedIntoTheApplicationThatHadTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    auto started = start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    for (const std::string text : {"il testo più vecchio", "il testo più nuovo"}) {
+        const fs::path copied = config_ / "copied.txt";
+        std::ofstream(copied) << text;
+        ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
+        ASSERT_TRUE(eventually([&] { return newest_clipboard_text() == text; }, 10s)) << app.error_output();
+    }
+    TextField field;
+    ASSERT_TRUE(field.ready());
+    ASSERT_TRUE(eventually([&] {
+        auto w = x_.by_role("text-field");
+        return w && x_.active_window() == *w;
+    }));
+
+    ASSERT_TRUE(open_panel("clipboard", "ctrl+alt+v")) << "clipboard panel not shown\n" << app.error_output();
+    x11_test::press_keys("Down");
+    x11_test::press_keys("Return");
+
+    EXPECT_EQ(field.next_text(10s), "il testo più vecchio") << app.error_output();
+    EXPECT_TRUE(eventually([&] { return hidden("clipboard"); }));
+    quit_from_tray(app, *tray_);
+}
+
 TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
     ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"window_manager"});

@@ -11,24 +11,6 @@
 namespace brumeta::e2e {
 namespace {
 
-// Another application's text field, which reports each change of its content.
-class TextField {
-  public:
-    TextField() : process_({.argv = {BRUMETA_FAKE_TEXT_FIELD}, .pipe_stdout = true}) {
-        ready_ = process_.read_line(10s) == "ready";
-    }
-    bool ready() const { return ready_; }
-    // The content it reports next within `timeout`; nullopt when it reports nothing.
-    std::optional<std::string> next_text(std::chrono::milliseconds timeout) {
-        auto line = process_.read_line_starting("text: ", timeout);
-        return line ? std::optional(line->substr(6)) : std::nullopt;
-    }
-
-  private:
-    test_process::Process process_;
-    bool ready_ = false;
-};
-
 std::string clipboard_text() {
     return x11_test::output_of({"xclip", "-o", "-selection", "clipboard"});
 }
@@ -99,14 +81,9 @@ TEST_F(Brumeta, EmojiPickedInThePanelIsPastedIntoTheApplicationThatHadTheFocus) 
     }));
 
     ASSERT_TRUE(open_panel("emoji", "ctrl+alt+e")) << "emoji panel not shown\n" << app.error_output();
-    // Typed at once; without its first letter the query would put 😍 ("innamorato") first.
+    // Typed at once; without its first letter the query would put 😍 ("innamorato") first. Enter
+    // right after the query waits for its answer and inserts the first symbol found.
     x11_test::run({"xdotool", "type", "--delay", "40", "pin"});
-    // The search goes out 60 ms after the last key and its answer replaces the grid; nothing
-    // outside the page shows when that has happened.
-    std::this_thread::sleep_for(700ms);
-    screenshot("emoji", "e2e-emoji-search.png");
-    // The grid takes the focus after the field, and a focused symbol is picked with Enter.
-    x11_test::press_keys("Tab");
     x11_test::press_keys("Return");
 
     EXPECT_EQ(field.next_text(10s), "\U0001F4CC") << app.error_output();

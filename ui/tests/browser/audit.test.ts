@@ -87,7 +87,7 @@ async function populate(): Promise<void> {
 const USE: Record<string, (page: Page) => Promise<void>> = {
   launcher: async (page) => {
     await page.keyboard.type('2+3*4');
-    await page.locator('.launcher-row').first().waitFor();
+    await page.getByRole('option').first().waitFor();
   },
   clipboard: async (page) => {
     await page.locator('.clipboard-entry').nth(1).waitFor();

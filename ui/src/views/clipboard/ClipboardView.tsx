@@ -172,6 +172,8 @@ export function ClipboardView() {
                     aria-label="Elimina"
                     onClick={(e) => {
                       e.stopPropagation();
+                      // The button goes with its entry: the keys go back to the field.
+                      field.current?.focus();
                       void remove(item);
                     }}
                   >

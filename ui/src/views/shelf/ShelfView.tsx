@@ -133,7 +133,11 @@ export function ShelfView() {
                     class="link-button text-xs text-danger shelf-remove"
                     aria-label="Rimuovi"
                     title="Rimuovi"
-                    onClick={() => remove(item)}
+                    onClick={() => {
+                      // The button goes with its entry: the keys go back to the list.
+                      grid.current?.focus();
+                      remove(item);
+                    }}
                   >
                     ✕
                   </button>
