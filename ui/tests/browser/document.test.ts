@@ -21,7 +21,7 @@ describe('document and theme', () => {
   ])('label %s: data-transparent %s, body background %s', async (label, transparent, bg) => {
     const page = await session().open(label);
     expect(await page.title()).toBe('brumeta');
-    expect(await page.evaluate(() => document.documentElement.lang)).toBe('en');
+    expect(await page.evaluate(() => document.documentElement.lang)).toBe('it');
     expect(await page.evaluate(() => document.documentElement.dataset['transparent'])).toBe(transparent);
     expect(await page.evaluate(() => getComputedStyle(document.body).backgroundColor)).toBe(bg);
     await page.context().close();

@@ -48,8 +48,8 @@ describe('launcher panel against the devhost', () => {
   it('finds files of the generated home, moves with the arrows and opens with Enter', async () => {
     const page = await showLauncher();
     expect(await launcherVisible()).toBe(true);
-    const field = page.locator('input.launcher-query');
-    await expect.poll(() => page.evaluate(() => document.activeElement?.className)).toBe('launcher-query');
+    const field = page.getByRole('combobox', { name: 'Cerca app e file, calcola, converti' });
+    await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
 
     await field.pressSequentially('APPUNTI');
     // Files come in directory-listing order; the one below node_modules is never indexed.

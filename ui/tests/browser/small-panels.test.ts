@@ -26,11 +26,11 @@ describe('scratchpad view against the devhost', () => {
     await page.locator('.scratchpad-error').waitFor();
     expect(await page.locator('.scratchpad-error').textContent()).toContain('parse error');
     expect(await output.inputValue()).toContain('"a": [');
-    // The error is painted in the danger colour.
+    // The error is painted in the danger colour (its shade for text).
     const [shownColour, dangerColour] = await page.evaluate(() => {
       const p = document.querySelector('.scratchpad-error') as HTMLElement;
       const probe = document.createElement('span');
-      probe.style.color = 'var(--danger)';
+      probe.style.color = 'var(--text-danger)';
       document.body.appendChild(probe);
       const danger = getComputedStyle(probe).color;
       probe.remove();
