@@ -1,4 +1,6 @@
+import { useContext } from 'preact/hooks';
 import type { HotkeySpec } from '../types';
+import { SectionTitle } from './sectionTitle';
 
 type Modifier = 'ctrl' | 'alt' | 'shift' | 'meta';
 const MODIFIERS: readonly Modifier[] = ['ctrl', 'alt', 'shift', 'meta'];
@@ -8,6 +10,8 @@ interface Props {
   keys: readonly string[];
   /** Receives the new record built from `spec` with the one changed field. */
   onChange: (spec: HotkeySpec) => void;
+  /** What the hotkey does, read before its boxes and key list; else the title it sits under. */
+  label?: string;
 }
 
 /**
@@ -15,10 +19,12 @@ interface Props {
  * recorded. A stored key that is not among those offered is listed too, so the editor never shows
  * a combination other than the one in force.
  */
-export function HotkeyEditor({ spec, keys, onChange }: Props) {
+export function HotkeyEditor({ spec, keys, onChange, label }: Props) {
+  const title = useContext(SectionTitle);
+  const name = label ?? title;
   const options = keys.includes(spec.key) ? keys : [spec.key, ...keys];
   return (
-    <div class="hotkey-editor">
+    <div class="hotkey-editor" role="group" aria-label={name ?? 'Hotkey'}>
       {MODIFIERS.map((mod) => (
         <label key={mod} class="hotkey-mod text-sm">
           <input
@@ -32,6 +38,7 @@ export function HotkeyEditor({ spec, keys, onChange }: Props) {
       ))}
       <select
         class="field"
+        aria-label="Tasto"
         value={spec.key}
         onChange={(e) => onChange({ ...spec, key: e.currentTarget.value })}
       >
