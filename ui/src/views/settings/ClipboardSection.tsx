@@ -43,6 +43,7 @@ export function ClipboardSection() {
           <input
             type="number"
             class="field w-28"
+            aria-label="Limite storico (elementi non fissati)"
             min={10}
             max={5000}
             value={maxItems}

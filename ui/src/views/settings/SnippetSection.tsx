@@ -62,6 +62,7 @@ export function SnippetSection() {
       <div class="snippet-form">
         <input
           class="field w-28"
+          aria-label="Trigger"
           placeholder=";trigger"
           value={trigger}
           onInput={(e) => {
@@ -74,6 +75,7 @@ export function SnippetSection() {
         />
         <input
           class="field grow"
+          aria-label="Testo espanso"
           placeholder="Testo espanso…"
           value={content}
           onInput={(e) => setContent(e.currentTarget.value)}

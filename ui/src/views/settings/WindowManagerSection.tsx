@@ -79,6 +79,7 @@ export function WindowManagerSection() {
               <div class="row hotkey-row text-sm" key={h.action} data-action={h.action}>
                 <span>{actionLabel(h.action)}</span>
                 <HotkeyEditor
+                  label={actionLabel(h.action)}
                   spec={h.hotkey}
                   keys={KEYS.window_manager}
                   onChange={(s) => changeHotkey(h.action, s)}
@@ -92,6 +93,7 @@ export function WindowManagerSection() {
         <div class="layout-form">
           <input
             class="field grow"
+            aria-label="Nome layout"
             placeholder="Nome layout…"
             value={name}
             onInput={(e) => setName(e.currentTarget.value)}
