@@ -5,7 +5,8 @@ import type { HotkeySpec } from '../../src/types';
 import { debounce, useDebouncedSearch } from '../../src/widgets/debounce';
 import { HotkeyEditor } from '../../src/widgets/HotkeyEditor';
 import { Toggle } from '../../src/widgets/Toggle';
-import { choose, click, mountWith, setChecked, typeInto } from './dom';
+import { Subsection } from '../../src/views/settings/Subsection';
+import { allByRole, choose, click, mountWith, nameOf, setChecked, typeInto } from './dom';
 import { FakeTransport, spec } from './fakeTransport';
 
 describe('toggle switch', () => {
@@ -66,6 +67,26 @@ describe('hotkey editor', () => {
     const select = root.querySelector('select') as HTMLSelectElement;
     expect(select.value).toBe('KeyZ');
     expect([...select.options].map((o) => o.value)).toEqual(['KeyZ', 'KeyP', 'Space', 'Backquote']);
+  });
+});
+
+describe('hotkey editor names', () => {
+  it('is a group named by the title it sits under, or by its own label, with its key list named', async () => {
+    const { root } = await mountWith(
+      new FakeTransport(),
+      <>
+        <Subsection title="Hotkey di apertura">
+          <HotkeyEditor spec={spec('KeyS')} keys={['KeyS']} onChange={() => {}} />
+        </Subsection>
+        <Subsection title="Scorciatoie">
+          <HotkeyEditor label="Metà sinistra" spec={spec('ArrowLeft')} keys={['ArrowLeft']} onChange={() => {}} />
+        </Subsection>
+      </>,
+    );
+    const groups = allByRole(root, 'group');
+    expect(groups.map(nameOf)).toEqual(['Hotkey di apertura', 'Metà sinistra']);
+    for (const g of groups) expect(allByRole(g, 'combobox').map(nameOf)).toEqual(['Tasto']);
+    expect(allByRole(groups[0]!, 'checkbox').map(nameOf)).toEqual(['ctrl', 'alt', 'shift', 'meta']);
   });
 });
 
