@@ -112,41 +112,45 @@ const USE: Record<string, (page: Page) => Promise<void>> = {
   },
 };
 
-describe('accessibility audit of every view', () => {
+/** The audit in each theme; the page switches theme without a reload, as the system's does. */
+async function auditBothThemes(page: Page, where: string, found: Record<string, Finding[]>): Promise<void> {
   for (const theme of THEMES) {
-    it(`finds nothing serious in the empty views (${theme})`, async () => {
-      const found: Record<string, Finding[]> = {};
-      for (const label of ['settings', ...Object.keys(USE)]) {
-        const page = await session().open(label, { colorScheme: theme });
-        const bad = blocking(`${label} vuoto, ${theme}`, await audit(page));
-        if (bad.length) found[label] = bad;
-        await page.context().close();
-      }
-      expect(found).toEqual({});
-    });
-
-    it(`finds nothing serious in the views with content and every settings section open (${theme})`, async () => {
-      await populate();
-      const found: Record<string, Finding[]> = {};
-      for (const [label, use] of Object.entries(USE)) {
-        const page = await session().open(label, { colorScheme: theme });
-        await use(page);
-        const bad = blocking(`${label}, ${theme}`, await audit(page));
-        if (bad.length) found[label] = bad;
-        await page.context().close();
-      }
-      const page = await session().open('settings', { colorScheme: theme });
-      const names = page.locator('.module-name');
-      await expect.poll(() => names.count()).toBe(ALL_MODULES.length);
-      for (let i = 0; i < ALL_MODULES.length; i++) {
-        const card = page.locator(`[data-module="${ALL_MODULES[i]}"]`);
-        await names.nth(i).click();
-        await card.locator('.module-body select').first().waitFor();
-        const bad = blocking(`settings ${ALL_MODULES[i]}, ${theme}`, await audit(page));
-        if (bad.length) found[`settings ${ALL_MODULES[i]}`] = bad;
-      }
-      await page.context().close();
-      expect(found).toEqual({});
-    });
+    await page.emulateMedia({ colorScheme: theme });
+    const bad = blocking(`${where}, ${theme}`, await audit(page));
+    if (bad.length) found[`${where}, ${theme}`] = bad;
   }
+}
+
+describe('accessibility audit of every view, light and dark', () => {
+  it('finds nothing serious in the empty views', async () => {
+    const found: Record<string, Finding[]> = {};
+    for (const label of ['settings', ...Object.keys(USE)]) {
+      const page = await session().open(label);
+      await auditBothThemes(page, `${label} vuoto`, found);
+      await page.context().close();
+    }
+    expect(found).toEqual({});
+  });
+
+  it('finds nothing serious in the views with content and every settings section open', async () => {
+    await populate();
+    const found: Record<string, Finding[]> = {};
+    for (const [label, use] of Object.entries(USE)) {
+      const page = await session().open(label);
+      await use(page);
+      await auditBothThemes(page, label, found);
+      await page.context().close();
+    }
+    const page = await session().open('settings');
+    const names = page.locator('.module-name');
+    await expect.poll(() => names.count()).toBe(ALL_MODULES.length);
+    for (let i = 0; i < ALL_MODULES.length; i++) {
+      const card = page.locator(`[data-module="${ALL_MODULES[i]}"]`);
+      await names.nth(i).click();
+      await card.locator('.module-body select').first().waitFor();
+      await auditBothThemes(page, `settings ${ALL_MODULES[i]}`, found);
+    }
+    await page.context().close();
+    expect(found).toEqual({});
+  });
 });
