@@ -5,6 +5,7 @@ import type { ClipboardItem } from '../../types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { useAlive } from '../../widgets/usePoll';
 import { useFocusOnMount } from '../../widgets/useFocusOnMount';
+import { useReportSurface } from '../../widgets/useReportSurface';
 
 /** The clipboard history panel: a search field over the entries; a click pastes an entry. */
 export function ClipboardView() {
@@ -61,9 +62,12 @@ export function ClipboardView() {
     load(current.current);
   };
 
+  const surface = useRef<HTMLDivElement>(null);
+  useReportSurface(surface);
+
   return (
     <main class="panel-view clipboard-view" data-view="clipboard">
-      <div class="surface clipboard-surface">
+      <div class="surface clipboard-surface" ref={surface}>
         <input
           ref={field}
           class="clipboard-search"

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { useFocusOnMount } from '../../widgets/useFocusOnMount';
+import { useReportSurface } from '../../widgets/useReportSurface';
 
 /** One row of `launcher_search`, tagged by `kind`. */
 export type SearchResult =
@@ -120,9 +121,12 @@ export function LauncherView() {
     };
   }, [transport]);
 
+  const surface = useRef<HTMLDivElement>(null);
+  useReportSurface(surface);
+
   return (
     <main class="panel-view launcher-view" data-view="launcher">
-      <div class="surface launcher-surface">
+      <div class="surface launcher-surface" ref={surface}>
         <input
           ref={input}
           class="launcher-query"
