@@ -29,6 +29,7 @@ struct Row {
 constexpr std::array rows{
     Row{"list_modules", modules::commands::list},
     Row{"set_module_enabled", modules::commands::set_enabled},
+    Row{"list_hotkey_states", modules::commands::list_hotkey_states},
     Row{"get_permission_status", permissions::commands::status},
     Row{"open_permission_settings", permissions::commands::open_settings_pane},
     Row{"open_settings", windows::commands::open_settings},
@@ -58,6 +59,7 @@ constexpr std::array rows{
     Row{"wm_save_layout", window_manager::commands::save_layout},
     Row{"wm_apply_layout", window_manager::commands::apply_layout},
     Row{"wm_delete_layout", window_manager::commands::delete_layout},
+    Row{"wm_desktop_keys_note", window_manager::commands::desktop_keys_note},
     Row{"wm_list_layouts", window_manager::commands::list_layouts},
 
     Row{"pomodoro_start", pomodoro::commands::start},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/settings.hpp"
+#include "hotkeys/hotkey_states.hpp"
 
 namespace brumeta::hotkeys {
 
@@ -24,16 +25,22 @@ bool resync(std::string_view module_id, const ModuleHotkey& hotkey, bool enabled
     const std::string module(module_id);
     hotkey_manager::unregister_module(module);
     if (!enabled) {
+        record_module(module_id, {});
         return false;
     }
     hotkey_manager::ensure_listener();
-    if (auto converted = stored_hotkey(hotkey).to_hotkey()) {
+    const auto spec = stored_hotkey(hotkey);
+    std::optional<std::string> refusal = unsupported_key_reason;
+    if (auto converted = spec.to_hotkey()) {
+        refusal.reset();
         if (auto id = hotkey_manager::register_hotkey(module, *converted, std::move(action)); !id) {
             std::fprintf(stderr, "%.*s%s\n", static_cast<int>(hotkey.log_prefix.size()),
                          hotkey.log_prefix.data(), id.error().c_str());
             std::fflush(stderr);
+            refusal = id.error();
         }
     }
+    record_module(module_id, {attempt(module_id, std::nullopt, spec, std::move(refusal))});
     return true;
 }
 

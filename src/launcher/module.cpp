@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hotkeys/hotkey_manager.hpp"
+#include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "launcher/apps.hpp"
 #include "launcher/files.hpp"
@@ -78,6 +79,7 @@ void sync(bool enabled) {
     if (!enabled) {
         ACTIVE_HOTKEY_LABEL().set("");
         ACTIVE_HOTKEY_ACCELERATOR().set("");
+        hotkeys::record_module(module_id, {});
         return;
     }
     reindex_all();
@@ -89,9 +91,13 @@ void sync(bool enabled) {
     } else {
         candidates = {default_hotkey(), fallback_hotkey()};
     }
+    // When nothing registers, the record names the first candidate (the one the settings view
+    // shows) with the reason it was refused.
+    std::optional<std::string> first_refusal;
     for (const auto& candidate : candidates) {
         auto hotkey = candidate.to_hotkey();
         if (!hotkey) {
+            first_refusal = first_refusal.value_or(hotkeys::unsupported_key_reason);
             continue;
         }
         auto id = hotkey_manager::register_hotkey(module_id, *hotkey,
@@ -99,9 +105,14 @@ void sync(bool enabled) {
         if (id) {
             ACTIVE_HOTKEY_LABEL().set(candidate.display_label());
             ACTIVE_HOTKEY_ACCELERATOR().set(candidate.accelerator_string());
+            hotkeys::record_module(module_id,
+                                   {hotkeys::attempt(module_id, std::nullopt, candidate, std::nullopt)});
             return;
         }
+        first_refusal = first_refusal.value_or(id.error());
     }
+    hotkeys::record_module(module_id,
+                           {hotkeys::attempt(module_id, std::nullopt, candidates.front(), first_refusal)});
     ACTIVE_HOTKEY_LABEL().set("");
     ACTIVE_HOTKEY_ACCELERATOR().set("");
     std::fputs(

@@ -1,5 +1,6 @@
 #include "modules/commands.hpp"
 
+#include "hotkeys/hotkey_states.hpp"
 #include "modules/registry.hpp"
 
 namespace brumeta::modules::commands {
@@ -18,6 +19,10 @@ command::Result set_enabled(const command::Reader& args) {
         return std::unexpected(enabled.error());
     }
     return command::null_or(modules::set_enabled(*id, *enabled));
+}
+
+command::Result list_hotkey_states(const command::Reader& /*args*/) {
+    return hotkeys::to_json(hotkeys::states());
 }
 
 } // namespace brumeta::modules::commands

@@ -41,6 +41,10 @@ struct RunningApp {
 std::optional<Window> focused_window();
 // The windows of a process in the order the system reports them; empty when none.
 std::vector<Window> windows_of_pid(std::int32_t pid);
+// The windows of the application `window` belongs to, `window` included, in the system's
+// order: on X11 every client with the same class part of WM_CLASS, whatever its process (or
+// lack of one); a window without a class stands for its process. Empty when `window` is gone.
+std::vector<Window> windows_of_same_app(Window window);
 // The outer frame (decorations included) in points; nothing unless it could be read.
 std::optional<Rect> frame(Window window);
 // The title; an empty title is empty text, an unreadable one is nothing.

@@ -2,7 +2,9 @@
 
 #include "db/settings.hpp"
 #include "modules/registry.hpp"
+#include "platform/session.hpp"
 #include "window_manager/actions.hpp"
+#include "window_manager/desktop_keys.hpp"
 #include "window_manager/layouts.hpp"
 #include "window_manager/module.hpp"
 
@@ -69,6 +71,14 @@ command::Result list_layouts(const command::Reader& /*args*/) {
         out.push_back(layouts::to_json(info));
     }
     return out;
+}
+
+command::Result desktop_keys_note(const command::Reader& /*args*/) {
+    const auto manager = platform::session::window_manager_name();
+    if (auto note = workspace_keys_note(manager ? std::optional<std::string_view>(*manager) : std::nullopt)) {
+        return command::Json(*note);
+    }
+    return command::Json(nullptr);
 }
 
 } // namespace brumeta::window_manager::commands

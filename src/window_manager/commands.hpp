@@ -11,5 +11,7 @@ command::Result save_layout(const command::Reader& args);
 command::Result apply_layout(const command::Reader& args);
 command::Result delete_layout(const command::Reader& args);
 command::Result list_layouts(const command::Reader& args);
+// The line about the desktop's window manager keeping the default snap keys, or null.
+command::Result desktop_keys_note(const command::Reader& args);
 
 } // namespace brumeta::window_manager::commands

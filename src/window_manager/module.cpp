@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hotkeys/hotkey_manager.hpp"
+#include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "permissions/permissions.hpp"
 #include "window_manager/actions.hpp"
@@ -42,6 +44,7 @@ HotkeySpec hotkey_for(std::string_view action) {
 void sync(bool enabled) {
     hotkey_manager::unregister_module(module_id);
     if (!enabled) {
+        hotkeys::record_module(module_id, {});
         return;
     }
     if (!permissions::accessibility_granted()) {
@@ -51,19 +54,26 @@ void sync(bool enabled) {
         std::fflush(stderr);
     }
     hotkey_manager::ensure_listener();
+    std::vector<hotkeys::HotkeyState> states;
     for (const auto action : actions) {
-        const auto hotkey = hotkey_for(action).to_hotkey();
+        const auto spec = hotkey_for(action);
+        const auto hotkey = spec.to_hotkey();
         if (!hotkey) {
+            states.push_back(hotkeys::attempt(module_id, action, spec, hotkeys::unsupported_key_reason));
             continue;
         }
         auto id = hotkey_manager::register_hotkey(module_id, *hotkey,
                                                   [name = std::string(action)] { handle_action(name); });
+        std::optional<std::string> refusal;
         if (!id) {
             std::fprintf(stderr, "[brumeta] hotkey non registrabile per %.*s: %s\n",
                          static_cast<int>(action.size()), action.data(), id.error().c_str());
             std::fflush(stderr);
+            refusal = id.error();
         }
+        states.push_back(hotkeys::attempt(module_id, action, spec, std::move(refusal)));
     }
+    hotkeys::record_module(module_id, std::move(states));
 }
 
 } // namespace brumeta::window_manager

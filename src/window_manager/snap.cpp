@@ -35,11 +35,7 @@ void cycle_same_app() {
     if (!focused) {
         return;
     }
-    const auto pid = ax::pid_of(*focused);
-    if (!pid) {
-        return;
-    }
-    const auto windows = ax::windows_of_pid(*pid);
+    const auto windows = ax::windows_of_same_app(*focused);
     if (windows.size() < 2) {
         return;
     }

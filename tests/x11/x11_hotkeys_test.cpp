@@ -156,7 +156,7 @@ TEST_F(Hotkeys, SecondRegistrationInThisProcessIsRefused) {
     ASSERT_TRUE(hotkey_facility::register_hotkey(**manager, hotkey).has_value());
     auto again = hotkey_facility::register_hotkey(**manager, Hotkey{mod_alt | mod_ctrl, HotkeyKey::KeyP});
     ASSERT_FALSE(again.has_value());
-    EXPECT_NE(again.error().find("gia' registrata"), std::string::npos) << again.error();
+    EXPECT_NE(again.error().find("già in uso"), std::string::npos) << again.error();
     // The refusal did not disturb the first registration.
     expect_press(hotkey, "ctrl+alt+p");
     hotkey_facility::unregister_hotkey(**manager, hotkey);

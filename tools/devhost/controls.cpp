@@ -411,6 +411,13 @@ Result session(const Json& args) {
         return std::unexpected(wayland.error());
     }
     fake::session::set_wayland(*wayland);
+    if (const auto wm = args.find("window_manager"); wm != args.end()) {
+        if (!wm->is_null() && !wm->is_string()) {
+            return std::unexpected("devhost.session: window_manager deve essere un testo o null");
+        }
+        fake::session::set_window_manager(wm->is_string() ? std::optional(wm->get<std::string>())
+                                                          : std::nullopt);
+    }
     return Json(nullptr);
 }
 

@@ -19,6 +19,15 @@ export interface LoginItem {
   disable(): Promise<void>;
 }
 
+/** Where a panel's page draws its surface, in CSS pixels of the window, with its corner radius. */
+export interface Surface {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  radius: number;
+}
+
 export interface Transport {
   /** Label of the window this document runs in. */
   readonly label: string;
@@ -43,6 +52,11 @@ export interface Transport {
   keepDraft(draft: unknown): void;
   /** What this window last handed to `keepDraft`, or null. */
   draft<T>(): Promise<T | null>;
+  /**
+   * Tells the shell what part of a transparent window the page draws, so the rest lets clicks
+   * through (and, without a compositor, is not drawn at all).
+   */
+  reportSurface(surface: Surface): void;
 }
 
 export const EVENT_NAME = 'brumeta:event';
@@ -191,6 +205,9 @@ export function createNativeTransport(win: Window, handler: NativeHandler): Tran
       post('shell.keep_draft', { draft }).catch(() => {});
     },
     draft: <T>() => call<T | null>('shell.draft'),
+    reportSurface: (surface) => {
+      post('shell.surface', { ...surface }).catch(() => {});
+    },
   };
 }
 
@@ -264,6 +281,10 @@ export function createDevhostTransport(win: Window, base = ''): Transport {
     draft: <T>() => {
       const text = win.sessionStorage.getItem(draftKey(label));
       return Promise.resolve(text === null ? null : (JSON.parse(text) as T));
+    },
+    // A browser page has no window of its own to shape; tests read what would have been sent.
+    reportSurface: (surface) => {
+      win.document.documentElement.dataset['surface'] = JSON.stringify(surface);
     },
   };
 }

@@ -88,3 +88,14 @@ export interface RegexMatch {
   end: number;
   text: string;
 }
+
+/** Whether a hotkey a module tried to register is in force, and why not. */
+export interface HotkeyState {
+  module: string;
+  /** The window manager's action; null for a module's one hotkey. */
+  action: string | null;
+  accelerator: string;
+  active: boolean;
+  /** The facility's reason when not active. */
+  reason: string | null;
+}

@@ -79,6 +79,8 @@ void set_host(bool available);
 namespace session {
 // The session is Wayland (false after a reset).
 void set_wayland(bool wayland);
+// The window manager's name (none after a reset).
+void set_window_manager(std::optional<std::string> name);
 } // namespace session
 
 namespace hotkeys {

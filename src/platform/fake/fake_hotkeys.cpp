@@ -81,10 +81,10 @@ std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hot
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     if (s.grabbed.contains(hotkey.id())) {
-        return std::unexpected("combinazione gia' registrata da questo processo");
+        return std::unexpected("già in uso da un'altra scorciatoia di brumeta");
     }
     if (s.occupied.contains(hotkey.id())) {
-        return std::unexpected("combinazione gia' in uso da un'altra applicazione");
+        return std::unexpected("in uso da un'altra applicazione");
     }
     s.grabbed.insert(hotkey.id());
     s.hotkeys[hotkey.id()] = hotkey;

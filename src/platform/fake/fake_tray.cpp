@@ -22,6 +22,7 @@ struct State {
     bool host = true;
     std::function<void(bool)> on_host_change;
     bool wayland = false;
+    std::optional<std::string> window_manager;
 };
 
 State& state() {
@@ -41,6 +42,7 @@ void reset_tray() {
     s.host = true;
     s.on_host_change = nullptr;
     s.wayland = false;
+    s.window_manager.reset();
 }
 } // namespace fake::detail
 
@@ -101,6 +103,18 @@ bool session::is_wayland() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     return s.wayland;
+}
+
+std::optional<std::string> session::window_manager_name() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.window_manager;
+}
+
+void fake::session::set_window_manager(std::optional<std::string> name) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.window_manager = std::move(name);
 }
 
 void fake::session::set_wayland(bool wayland) {

@@ -192,6 +192,25 @@ std::vector<accessibility::Window> accessibility::windows_of_pid(std::int32_t pi
     return out;
 }
 
+std::vector<accessibility::Window> accessibility::windows_of_same_app(Window window) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    std::vector<Window> out;
+    const auto f = find(s, window.id);
+    if (f.app == nullptr) {
+        return out;
+    }
+    for (const auto& app : s.apps) {
+        const bool same = f.app->app_id.empty() ? &app == f.app : app.app_id == f.app->app_id;
+        if (same) {
+            for (const auto& w : app.windows) {
+                out.push_back({w.id});
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<Rect> accessibility::frame(Window window) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);

@@ -23,6 +23,7 @@
 
 #include "platform/accessibility.hpp"
 #include "platform/linux/display_scale.hpp"
+#include "platform/session.hpp"
 
 namespace brumeta::platform {
 namespace {
@@ -50,6 +51,7 @@ enum Atom : std::size_t {
     net_wm_window_type_dialog,
     net_workarea,
     net_current_desktop,
+    net_supporting_wm_check,
     atom_count,
 };
 constexpr const char* atom_names[atom_count] = {
@@ -58,6 +60,7 @@ constexpr const char* atom_names[atom_count] = {
     "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",       "_NET_WM_STATE_MAXIMIZED_VERT",
     "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG",   "_NET_WORKAREA",       "_NET_CURRENT_DESKTOP",
+    "_NET_SUPPORTING_WM_CHECK",
 };
 
 struct Connection {
@@ -373,6 +376,33 @@ std::vector<ax::Window> ax::windows_of_pid(std::int32_t pid) {
     return out;
 }
 
+std::vector<ax::Window> ax::windows_of_same_app(Window window) {
+    Session s;
+    std::vector<Window> out;
+    if (!s) {
+        return out;
+    }
+    const auto all = clients(s, true);
+    const auto self = std::ranges::find(all, xid(window), &Client::window);
+    if (self == all.end()) {
+        return out;
+    }
+    // Two copies of one program are one application, as in the layouts; only a window that
+    // names no class falls back to its process, and one with neither stands alone.
+    const auto same_app = [&](const Client& c) {
+        if (!self->app_class.empty()) {
+            return c.app_class == self->app_class;
+        }
+        return c.window == self->window || (self->pid && c.app_class.empty() && c.pid == self->pid);
+    };
+    for (const auto& c : all) {
+        if ((c.normal || c.dialog || c.window == self->window) && same_app(c)) {
+            out.push_back({c.window});
+        }
+    }
+    return out;
+}
+
 std::optional<Rect> ax::frame(Window window) {
     Session s;
     if (!s) {
@@ -602,6 +632,24 @@ Rect ax::main_display_work_area() {
         return monitor;
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<std::string> session::window_manager_name() {
+    Session s;
+    if (!s) {
+        return std::nullopt;
+    }
+    // The check window must point at itself too, or it is a leftover of a manager that is gone.
+    const auto check = s.cardinals(s.root(), s.atom(net_supporting_wm_check), XCB_ATOM_WINDOW);
+    if (check.empty() || check[0] == XCB_WINDOW_NONE ||
+        s.cardinals(check[0], s.atom(net_supporting_wm_check), XCB_ATOM_WINDOW) != check) {
+        return std::nullopt;
+    }
+    auto name = s.property(check[0], s.atom(net_wm_name), s.atom(utf8_string));
+    if (!name || name->empty()) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 } // namespace brumeta::platform

@@ -7,6 +7,7 @@
 
 #include "platform/linux/app_icon.hpp"
 #include "platform/linux/display_scale.hpp"
+#include "platform/linux/gtk_panel_shape.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/shell_state.hpp"
@@ -122,6 +123,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     for (auto& w : state.windows) {
         create_window(*w);
     }
+    follow_compositing();
     if (!state.windows.empty()) {
         set_display_scale(scale_of(*state.windows.front()));
     }

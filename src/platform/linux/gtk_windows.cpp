@@ -10,6 +10,7 @@
 #include <gdk/gdkx.h>
 
 #include "platform/linux/gtk_file_drop.hpp"
+#include "platform/linux/gtk_panel_shape.hpp"
 #include "platform/linux/web_process_release.hpp"
 #include "platform/linux/webkit_bridge.hpp"
 
@@ -378,7 +379,9 @@ bool point_on_our_windows(double x, double y) {
             continue;
         }
         const Rect f = frame_of(*w);
-        if (x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height) {
+        // Beside a panel's surface the click went to the window beneath.
+        if (x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height &&
+            takes_clicks_at(*w, x - f.x, y - f.y)) {
             return true;
         }
     }

@@ -14,6 +14,16 @@
 
 namespace brumeta::platform::linux_desktop {
 
+// Where a transparent panel's page draws its rounded surface, in logical pixels of the window.
+struct PanelSurface {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int radius = 0;
+    bool operator==(const PanelSurface&) const = default;
+};
+
 struct ShellWindow {
     shell::WindowSpec spec;
     GtkWindow* window = nullptr;
@@ -36,6 +46,8 @@ struct ShellWindow {
     // What the page asked the shell to keep for it (shell.keep_draft), handed back on its next
     // load (shell.draft); null when it has kept nothing.
     shell::Json draft;
+    // Reported by a transparent panel's page; the window takes its shape (gtk_panel_shape).
+    std::optional<PanelSurface> surface;
 };
 
 struct ShellState {

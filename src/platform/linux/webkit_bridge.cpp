@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include "platform/linux/asset_schemes.hpp"
+#include "platform/linux/gtk_panel_shape.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/ui_without_egl.hpp"
 
@@ -41,6 +42,12 @@ shell::CommandResult shell_command(ShellWindow& w, const std::string& cmd, const
     if (cmd == "shell.keep_draft") {
         auto it = args.find("draft");
         w.draft = it != args.end() ? *it : Json(nullptr);
+        return Json(nullptr);
+    }
+    if (cmd == "shell.surface") {
+        if (auto shaped = set_panel_surface(w, args); !shaped) {
+            return std::unexpected(shaped.error());
+        }
         return Json(nullptr);
     }
     if (cmd == "shell.draft") {

@@ -133,7 +133,7 @@ class Listener {
     // Listener thread only, like everything below.
     std::expected<void, std::string> grab(const Hotkey& hotkey) {
         if (grabs_.contains(hotkey.id())) {
-            return std::unexpected("combinazione gia' registrata da brumeta");
+            return std::unexpected("già in uso da un'altra scorciatoia di brumeta");
         }
         Grab g{hotkey, 0, static_cast<std::uint16_t>(linux_desktop::x11_modifiers(hotkey.modifiers))};
         g.keycode = keycode_of(linux_desktop::keysym_of(hotkey.key));
@@ -195,7 +195,7 @@ class Listener {
         // Only our own grabs are released: the variants the other client holds stay its own.
         ungrab_variants(g);
         if (taken) {
-            return std::unexpected("combinazione gia' in uso da un'altra applicazione");
+            return std::unexpected("in uso da un'altra applicazione");
         }
         return std::unexpected("il server X ha rifiutato la combinazione");
     }

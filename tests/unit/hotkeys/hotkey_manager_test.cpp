@@ -71,7 +71,7 @@ TEST_F(HotkeyManagerTest, ASecondRegistrationOfTheSameCombinationIsRefusedAndThe
     auto refused =
         hotkey_manager::register_hotkey("clipboard_manager", ctrl_alt_s, [s = std::move(sentinel)] { ++*s; });
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "combinazione gia' registrata da questo processo");
+    EXPECT_EQ(refused.error(), "già in uso da un'altra scorciatoia di brumeta");
     EXPECT_TRUE(watch.expired()) << "a refused handler is released at once";
 
     ASSERT_TRUE(fake::hotkeys::press(ctrl_alt_s));
@@ -83,7 +83,7 @@ TEST_F(HotkeyManagerTest, ACombinationHeldByAnotherApplicationIsRefused) {
     fake::hotkeys::occupy(cmd_space);
     auto refused = hotkey_manager::register_hotkey("launcher", cmd_space, [] {});
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "combinazione gia' in uso da un'altra applicazione");
+    EXPECT_EQ(refused.error(), "in uso da un'altra applicazione");
     EXPECT_TRUE(modules_registered().empty());
 }
 

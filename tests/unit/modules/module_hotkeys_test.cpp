@@ -21,7 +21,7 @@ HotkeySpec ctrl_alt(const char* key) {
 
 const HotkeySpec ctrl_shift_u{false, true, true, false, "KeyU"};
 const char* const ctrl_shift_u_text = R"({"alt":false,"ctrl":true,"shift":true,"meta":false,"key":"KeyU"})";
-const char* const taken_elsewhere = "combinazione gia' in uso da un'altra applicazione";
+const char* const taken_elsewhere = "in uso da un'altra applicazione";
 
 std::vector<std::string> held_by(const std::string& module) {
     std::vector<std::string> out;
@@ -218,7 +218,7 @@ TEST_F(ModuleBindingTest, ACombinationSharedByTwoModulesStaysWithItsHolderUntilT
     // first and fails while the shelf still holds the combination, then the shelf takes it again.
     enable("emoji_picker");
     const std::string line = "[brumeta] hotkey clipboard manager non registrabile: "
-                             "combinazione gia' registrata da questo processo\n";
+                             "già in uso da un'altra scorciatoia di brumeta\n";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), line + line);
     EXPECT_TRUE(held_by("clipboard_manager").empty());
     EXPECT_EQ(held_by("shelf"), std::vector<std::string>{"ctrl+alt+KeyS"});
@@ -230,7 +230,7 @@ TEST_F(ModuleBindingTest, ACombinationSharedByTwoModulesStaysWithItsHolderUntilT
     ::testing::internal::CaptureStderr();
     restart();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[brumeta] hotkey shelf non registrabile: combinazione gia' registrata da questo processo\n");
+              "[brumeta] hotkey shelf non registrabile: già in uso da un'altra scorciatoia di brumeta\n");
     EXPECT_EQ(held_by("clipboard_manager"), std::vector<std::string>{"ctrl+alt+KeyS"});
     EXPECT_TRUE(held_by("shelf").empty());
     ASSERT_TRUE(press(shared));

@@ -1,3 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +34,57 @@ TEST(JsonFormat, SortsKeysAndWritesThePrettyForm) {
         auto out = json_format(c.input);
         ASSERT_TRUE(out) << c.input << ": " << out.error();
         EXPECT_EQ(*out, c.expected) << c.input;
+    }
+}
+
+TEST(JsonFormat, WritesFractionsInTheirShortestRoundTripForm) {
+    // 170121.127708 came out as 170121.12770800001 from the library's own writer.
+    const TextCase cases[] = {
+        {"170121.127708", "170121.127708"},
+        {"1e2", "100.0"},
+        {"-0.0", "-0.0"},
+        {"0.1", "0.1"},
+        {"0.00012", "0.00012"},
+        {"1.5e-5", "1.5e-05"},
+        {"1e16", "1e+16"},
+        {"123456789012345.6", "123456789012345.6"},
+        {"4.9e-324", "5e-324"},
+        {"1.7976931348623157e308", "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) {
+        auto out = json_format(c.input);
+        ASSERT_TRUE(out) << c.input << ": " << out.error();
+        EXPECT_EQ(*out, c.expected) << c.input;
+    }
+}
+
+TEST(JsonFormat, RandomDoublesReadBackExactlyAndHaveNoShorterForm) {
+    std::mt19937_64 bits(20261217);
+    for (int i = 0; i < 4000; ++i) {
+        const auto value = std::bit_cast<double>(bits());
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char input[64];
+        std::snprintf(input, sizeof input, "%.17e", value);
+        auto out = json_format(input);
+        ASSERT_TRUE(out) << input << ": " << out.error();
+        ASSERT_EQ(std::strtod(out->c_str(), nullptr), value) << input << " -> " << *out;
+        // Significant digits written, without sign, leading zeros, point and exponent.
+        std::string digits;
+        for (const char c : out->substr(0, out->find('e'))) {
+            if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) {
+                digits += c;
+            }
+        }
+        while (digits.size() > 1 && digits.back() == '0') {
+            digits.pop_back();
+        }
+        if (digits.size() > 1) {
+            char shorter[64];
+            std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits.size()) - 2, value);
+            EXPECT_NE(std::strtod(shorter, nullptr), value) << *out << " could be " << shorter;
+        }
     }
 }
 

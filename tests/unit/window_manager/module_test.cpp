@@ -139,6 +139,27 @@ TEST_F(WindowManagerTest, CycleRaisesTheNextWindowOfTheSameApplication) {
     EXPECT_EQ(fa::desktop().focused, (fa::WindowIndex{.app = 1, .window = 0})) << "one window: nothing";
 }
 
+TEST_F(WindowManagerTest, CycleCrossesProcessesOfOneApplication) {
+    // A second copy of the editor (another process, same class) takes its turn after C; a
+    // window of a classless process cycles within that process only.
+    auto desktop = two_apps();
+    desktop.apps.push_back({.pid = 30, .app_id = "Editor", .windows = {{"D", Rect{10, 10, 300, 200}}}});
+    desktop.apps.push_back({.pid = 40, .app_id = "", .windows = {{"x", Rect{}}, {"y", Rect{1, 1, 1, 1}}}});
+    desktop.apps.push_back({.pid = 50, .app_id = "", .windows = {{"z", Rect{}}}});
+    desktop.focused = fa::WindowIndex{.app = 0, .window = 2};
+    fa::set_desktop(desktop);
+    enable_wm();
+    press("Backquote");
+    EXPECT_EQ(fa::desktop().focused, (fa::WindowIndex{.app = 2, .window = 0}));
+    press("Backquote");
+    EXPECT_EQ(fa::desktop().focused, (fa::WindowIndex{.app = 0, .window = 0}));
+
+    desktop.focused = fa::WindowIndex{.app = 3, .window = 1};
+    fa::set_desktop(desktop);
+    press("Backquote");
+    EXPECT_EQ(fa::desktop().focused, (fa::WindowIndex{.app = 3, .window = 0}));
+}
+
 TEST_F(WindowManagerTest, SetHotkeyRefusesUnknownActionsAndStoresNothing) {
     const auto spec = to_json(ctrl_alt("KeyD"));
     for (const char* action : {"Maximize", "", "maximize "}) {

@@ -104,4 +104,27 @@ describe('window manager section against the devhost', () => {
     expect(await section.locator('.wm-error').count()).toBe(0);
     await page.context().close();
   });
+
+  it('marks the hotkeys another application holds and names the window manager that keeps them', async () => {
+    const ctrlAlt = (key: string) => ({ alt: true, ctrl: true, shift: false, meta: false, key });
+    await session().bridge.invoke('devhost.occupy', { spec: ctrlAlt('ArrowLeft') });
+    await session().bridge.invoke('devhost.occupy', { spec: ctrlAlt('ArrowRight') });
+    await session().bridge.invoke('devhost.session', { wayland: false, window_manager: 'Xfwm4' });
+    const page = await session().open('settings', { height: 1200 });
+    const section = await openSection(page);
+    const note = (action: string) => section.locator(`[data-action="${action}"] .hotkey-state`);
+    await expect.poll(() => note('left_half').textContent()).toBe("in uso da un'altra applicazione");
+    expect(await note('right_half').textContent()).toBe("in uso da un'altra applicazione");
+    expect(await note('top_half').count()).toBe(0);
+    expect(await card(page).locator('.module-hotkey-off').textContent()).toBe('2 hotkey non attive');
+    expect(await section.locator('.wm-desktop-note').textContent()).toBe(
+      'Xfwm4 usa Ctrl+Alt+frecce per cambiare spazio di lavoro: scegli altri tasti per quelle scorciatoie.',
+    );
+
+    // Another combination for the left half: in force at once, and the mark follows.
+    await section.locator('[data-action="left_half"] input[name=shift]').check();
+    await expect.poll(() => note('left_half').count()).toBe(0);
+    expect(await card(page).locator('.module-hotkey-off').textContent()).toBe('hotkey non attiva');
+    await page.context().close();
+  });
 });

@@ -1,4 +1,4 @@
-import { CommandError, type Args, type Transport, type Unsubscribe } from '../../src/transport';
+import { CommandError, type Args, type Surface, type Transport, type Unsubscribe } from '../../src/transport';
 import type { HotkeySpec, ModuleInfo } from '../../src/types';
 
 export interface Call {
@@ -75,6 +75,10 @@ export class FakeTransport implements Transport {
   draft<T>(): Promise<T | null> {
     return Promise.resolve(this.kept as T | null);
   }
+  readonly surfaces: Surface[] = [];
+  reportSurface(surface: Surface): void {
+    this.surfaces.push(surface);
+  }
 
   /** Arguments of every call of `cmd`, in order. */
   argsOf(cmd: string): Args[] {
@@ -128,6 +132,8 @@ function coreDefaults(): Record<string, Handler> {
     'login_item.enable': nil,
     'login_item.disable': nil,
     get_desktop_notices: () => [],
+    list_hotkey_states: () => [],
+    wm_desktop_keys_note: () => null,
     wm_list_hotkeys: () =>
       ['left_half', 'right_half', 'maximize'].map((action, i) => ({
         action,

@@ -250,3 +250,51 @@ describe('desktop notices', () => {
   });
 });
 
+describe('hotkeys not in force', () => {
+  const taken = "in uso da un'altra applicazione";
+  const state = (module: string, action: string | null, reason: string | null) => ({
+    module,
+    action,
+    accelerator: 'ctrl+alt+x',
+    active: reason === null,
+    reason,
+  });
+
+  it('marks the module and the editor of each inactive hotkey, and follows the announced changes', async () => {
+    const transport = new FakeTransport({
+      list_modules: () => modules('window_manager', 'clipboard_manager', 'shelf'),
+      list_hotkey_states: () => [
+        state('window_manager', 'left_half', taken),
+        state('window_manager', 'right_half', null),
+        state('window_manager', 'maximize', 'tasto non supportato'),
+        state('clipboard_manager', null, taken),
+        state('shelf', null, null),
+      ],
+      wm_desktop_keys_note: () => 'Openbox usa Ctrl+Alt+frecce per cambiare spazio di lavoro.',
+    });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const mark = (id: string) => card(root, id).querySelector('.module-hotkey-off')?.textContent ?? null;
+    expect([mark('window_manager'), mark('clipboard_manager'), mark('shelf')]).toEqual([
+      '2 hotkey non attive',
+      'hotkey non attiva',
+      null,
+    ]);
+
+    await click(nameButton(root, 'window_manager'));
+    await settle();
+    const note = (action: string) =>
+      root.querySelector(`[data-action="${action}"] .hotkey-state`)?.textContent ?? null;
+    expect([note('left_half'), note('right_half'), note('maximize')]).toEqual([taken, null, 'tasto non supportato']);
+    expect(texts(root, '.wm-desktop-note')).toEqual(['Openbox usa Ctrl+Alt+frecce per cambiare spazio di lavoro.']);
+
+    transport.emit('hotkeys://changed', [state('window_manager', 'left_half', null), state('clipboard_manager', null, taken)]);
+    await settle();
+    expect(note('left_half')).toBeNull();
+    expect(mark('window_manager')).toBeNull();
+
+    await click(nameButton(root, 'clipboard_manager'));
+    await settle();
+    expect(texts(card(root, 'clipboard_manager'), '.hotkey-state')).toEqual([taken]);
+  });
+});
+

@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { ClipboardItem } from '../../types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { usePanel } from '../../widgets/usePanel';
+import { useReportSurface } from '../../widgets/useReportSurface';
 import { rowStep, useScrolledIntoView, useSelectableList } from '../../widgets/useSelectableList';
 import { ClipboardImage } from './ClipboardImage';
 
@@ -106,9 +107,12 @@ export function ClipboardView() {
   const active = list.selected ? cellId(list.selected) : undefined;
   useScrolledIntoView(active);
 
+  const surface = useRef<HTMLDivElement>(null);
+  useReportSurface(surface);
+
   return (
     <main class="panel-view clipboard-view" data-view="clipboard">
-      <div class="surface clipboard-surface">
+      <div class="surface clipboard-surface" ref={surface}>
         <input
           ref={field}
           class="clipboard-search panel-field"

@@ -2,6 +2,7 @@ import { useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { usePanel } from '../../widgets/usePanel';
+import { useReportSurface } from '../../widgets/useReportSurface';
 import { rowStep, useScrolledIntoView, useSelectableList } from '../../widgets/useSelectableList';
 
 /** One row of `launcher_search`, tagged by `kind`. */
@@ -108,9 +109,12 @@ export function LauncherView() {
   const expanded = rows.length > 0;
   useScrolledIntoView(expanded ? optionId(list.index) : undefined);
 
+  const surface = useRef<HTMLDivElement>(null);
+  useReportSurface(surface);
+
   return (
     <main class="panel-view launcher-view" data-view="launcher">
-      <div class="surface launcher-surface">
+      <div class="surface launcher-surface" ref={surface}>
         <input
           ref={input}
           class="launcher-query panel-field"

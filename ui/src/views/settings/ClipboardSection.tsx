@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
 import { KEYS } from './names';
+import { HotkeyStateNote } from './hotkeyStates';
 import { Subsection } from './Subsection';
 import { useHotkey } from './useHotkey';
 
@@ -37,6 +38,7 @@ export function ClipboardSection() {
           keys={KEYS.clipboard_manager}
           onChange={(s) => void hotkey.change(s)}
         />
+        <HotkeyStateNote />
       </Subsection>
       <Subsection title="Limite storico (elementi non fissati)">
         <div>

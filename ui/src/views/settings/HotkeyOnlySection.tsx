@@ -1,4 +1,5 @@
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { HotkeyStateNote } from './hotkeyStates';
 import { Subsection } from './Subsection';
 import { useHotkey } from './useHotkey';
 
@@ -17,6 +18,7 @@ export function HotkeyOnlySection({ heading, getCmd, setCmd, keys }: Props) {
     <div class="module-section">
       <Subsection title={heading}>
         <HotkeyEditor spec={hotkey.spec} keys={keys} onChange={(s) => void hotkey.change(s)} />
+        <HotkeyStateNote />
       </Subsection>
     </div>
   );

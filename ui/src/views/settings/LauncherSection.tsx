@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { HotkeySpec } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
+import { HotkeyStateNote } from './hotkeyStates';
 import { KEYS } from './names';
 import { Subsection } from './Subsection';
 import { useHotkey } from './useHotkey';
@@ -50,6 +51,7 @@ export function LauncherSection() {
           <span class="text-muted">(se Cmd+Space è occupato da Spotlight, viene usato Option+Space)</span>
         </p>
         <HotkeyEditor spec={hotkey.spec} keys={KEYS.launcher} onChange={(s) => void change(s)} />
+        <HotkeyStateNote />
       </Subsection>
       <Subsection title="Indice locale">
         <div>

@@ -1,5 +1,6 @@
 import type { ModuleInfo } from '../../types';
 import { Toggle } from '../../widgets/Toggle';
+import { ModuleHotkeyMark, SectionModuleContext } from './hotkeyStates';
 import { MODULE_SECTIONS } from './moduleSections';
 import { moduleName } from './names';
 
@@ -27,11 +28,14 @@ export function ModuleCard({ module, expanded, onToggleExpanded, onSwitch }: Pro
           {name}
           {module.enabled && <span class="text-muted module-arrow">{open ? '▾' : '▸'}</span>}
         </button>
+        {module.enabled && <ModuleHotkeyMark module={module.id} />}
         <Toggle on={module.enabled} onClick={onSwitch} label={name} />
       </div>
       {open && Section && (
         <div class="module-body">
-          <Section />
+          <SectionModuleContext.Provider value={module.id}>
+            <Section />
+          </SectionModuleContext.Provider>
         </div>
       )}
     </div>

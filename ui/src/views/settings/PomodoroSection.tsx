@@ -5,6 +5,7 @@ import type { HotkeySpec, PomodoroSettings, PomodoroStats, PomodoroStatus } from
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { KEYS } from './names';
+import { HotkeyStateNote } from './hotkeyStates';
 import { Subsection } from './Subsection';
 import { useHotkey } from './useHotkey';
 
@@ -137,6 +138,7 @@ export function PomodoroSection() {
             keys={KEYS.pomodoro_timer}
             onChange={(s) => void hotkey.change(s)}
           />
+          <HotkeyStateNote />
         </Subsection>
       )}
     </div>

@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
 import { DesktopNotices } from './DesktopNotices';
+import { HotkeyStatesContext, useHotkeyStates } from './hotkeyStates';
 import { LoginSection } from './LoginSection';
 import { ModulesSection } from './ModulesSection';
 import { PermissionsSection } from './PermissionsSection';
@@ -14,6 +15,7 @@ export function SettingsView() {
   const [modules, setModules] = useState<ModuleInfo[] | null>(null);
   const [permissions, setPermissions] = useState<PermissionStatus[] | null>(null);
   const [loginEnabled, setLoginEnabled] = useState(false);
+  const hotkeyStates = useHotkeyStates();
 
   const readLoginItem = async (): Promise<void> => {
     try {
@@ -48,7 +50,9 @@ export function SettingsView() {
         <h1 class="text-lg font-semibold">brumeta</h1>
         <p class="text-sm text-muted">Impostazioni</p>
       </header>
-      <ModulesSection modules={modules} />
+      <HotkeyStatesContext.Provider value={hotkeyStates}>
+        <ModulesSection modules={modules} />
+      </HotkeyStatesContext.Provider>
       <PermissionsSection permissions={permissions} />
       <LoginSection enabled={loginEnabled} reload={readLoginItem} />
     </div>

@@ -6,6 +6,7 @@ import type { Snippet } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { KEYS } from './names';
+import { HotkeyStateNote } from './hotkeyStates';
 import { Subsection } from './Subsection';
 import { triggerProblem } from './triggerHint';
 import { useHotkey } from './useHotkey';
@@ -132,6 +133,7 @@ export function SnippetSection() {
             keys={KEYS.snippet_manager}
             onChange={(s) => void hotkey.change(s)}
           />
+          <HotkeyStateNote />
         </Subsection>
       )}
     </div>

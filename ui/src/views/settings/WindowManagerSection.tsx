@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { HotkeySpec, LayoutInfo, WmHotkey } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
+import { HotkeyStateNote } from './hotkeyStates';
 import { actionLabel, KEYS } from './names';
 import { Subsection } from './Subsection';
 
@@ -15,6 +16,8 @@ export function WindowManagerSection() {
   const [name, setName] = useState('');
   // The last refused request's text, until a later one succeeds.
   const [error, setError] = useState<string | null>(null);
+  // The desktop's window manager keeps some of the default keys for itself.
+  const [desktopNote, setDesktopNote] = useState<string | null>(null);
 
   const settle = <T,>(cmd: string, request: Promise<T>): Promise<boolean> =>
     request.then(
@@ -43,6 +46,9 @@ export function WindowManagerSection() {
   useEffect(() => {
     loadHotkeys();
     loadLayouts();
+    transport.invoke<string | null>('wm_desktop_keys_note').then((note) => {
+      if (alive.current) setDesktopNote(typeof note === 'string' ? note : null);
+    }, logError('wm_desktop_keys_note'));
   }, []);
 
   const changeHotkey = (action: string, spec: HotkeySpec): void => {
@@ -74,6 +80,7 @@ export function WindowManagerSection() {
       )}
       {hotkeys && (
         <Subsection title="Scorciatoie">
+          {desktopNote !== null && <p class="text-sm wm-desktop-note">{desktopNote}</p>}
           <div class="list">
             {hotkeys.map((h) => (
               <div class="row hotkey-row text-sm" key={h.action} data-action={h.action}>
@@ -84,6 +91,7 @@ export function WindowManagerSection() {
                   keys={KEYS.window_manager}
                   onChange={(s) => changeHotkey(h.action, s)}
                 />
+                <HotkeyStateNote action={h.action} />
               </div>
             ))}
           </div>

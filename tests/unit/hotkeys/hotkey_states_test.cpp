@@ -1,0 +1,95 @@
+#include "hotkeys/hotkey_states.hpp"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/controls.hpp"
+#include "support/core_fixture.hpp"
+
+namespace brumeta {
+namespace {
+
+namespace fake = platform::fake;
+using test::Json;
+
+HotkeySpec ctrl_alt(const char* key) {
+    return {.alt = true, .ctrl = true, .shift = false, .meta = false, .key = key};
+}
+
+std::vector<Json> changed_payloads() {
+    std::vector<Json> out;
+    for (auto& e : fake::shell::events()) {
+        if (e.event == hotkeys::states_changed_event) {
+            out.push_back(e.payload);
+        }
+    }
+    return out;
+}
+
+Json record(const char* module, const Json& action, const char* accelerator, const Json& reason) {
+    return Json{{"module", module},
+                {"action", action},
+                {"accelerator", accelerator},
+                {"active", reason.is_null()},
+                {"reason", reason}};
+}
+
+class HotkeyStatesTest : public test::AppTest {};
+
+TEST_F(HotkeyStatesTest, EveryTriedHotkeySaysWhetherItIsInForceAndWhyNot) {
+    EXPECT_EQ(call("list_hotkey_states"), Json::array()) << "every module starts off";
+    fake::hotkeys::occupy(*ctrl_alt("ArrowLeft").to_hotkey());
+    fake::hotkeys::occupy(*ctrl_alt("KeyV").to_hotkey());
+    enable("window_manager");
+    enable("clipboard_manager");
+    call("shelf_set_hotkey", {{"spec", to_json(ctrl_alt("KeyA"))}});
+    enable("shelf");
+
+    const auto states = call("list_hotkey_states");
+    ASSERT_EQ(states.size(), 15U) << states.dump();
+    EXPECT_EQ(states[0],
+              record("window_manager", "left_half", "ctrl+alt+ArrowLeft", "in uso da un'altra applicazione"));
+    EXPECT_EQ(states[1], record("window_manager", "right_half", "ctrl+alt+ArrowRight", nullptr));
+    EXPECT_EQ(states[12], record("window_manager", "cycle_same_app", "ctrl+alt+Backquote", nullptr));
+    EXPECT_EQ(states[13],
+              record("clipboard_manager", nullptr, "ctrl+alt+KeyV", "in uso da un'altra applicazione"));
+    EXPECT_EQ(states[14], record("shelf", nullptr, "ctrl+alt+KeyA", "tasto non supportato"));
+    EXPECT_EQ(changed_payloads().back(), states) << "the event carries the whole list";
+
+    // Taken by an earlier action of brumeta itself: the facility's own reason.
+    call("wm_set_hotkey", {{"action", "top_left"}, {"spec", to_json(ctrl_alt("ArrowRight"))}});
+    EXPECT_EQ(call("list_hotkey_states")[4], record("window_manager", "top_left", "ctrl+alt+ArrowRight",
+                                                    "già in uso da un'altra scorciatoia di brumeta"));
+
+    enable("clipboard_manager", false);
+    const auto after = call("list_hotkey_states");
+    EXPECT_TRUE(
+        std::ranges::none_of(after, [](const Json& s) { return s["module"] == "clipboard_manager"; }));
+}
+
+TEST_F(HotkeyStatesTest, TheLauncherRecordsTheCombinationInForceOrTheOneItFirstTried) {
+    fake::hotkeys::occupy(platform::Hotkey{platform::mod_meta, platform::HotkeyKey::Space});
+    enable("launcher");
+    EXPECT_EQ(call("list_hotkey_states"), Json::array({record("launcher", nullptr, "alt+Space", nullptr)}))
+        << "the fallback is in force";
+
+    fake::hotkeys::occupy(platform::Hotkey{platform::mod_alt, platform::HotkeyKey::Space});
+    enable("launcher", false);
+    enable("launcher");
+    EXPECT_EQ(call("list_hotkey_states"),
+              Json::array({record("launcher", nullptr, "cmd+Space", "in uso da un'altra applicazione")}));
+}
+
+TEST_F(HotkeyStatesTest, OnlyAChangeIsAnnounced) {
+    enable("window_manager");
+    const auto before = changed_payloads().size();
+    // Switching the pomodoro on synchronises every module again; only its own record is new.
+    enable("pomodoro_timer");
+    const auto events = changed_payloads();
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back().back(), record("pomodoro_timer", nullptr, "ctrl+alt+KeyP", nullptr));
+}
+
+} // namespace
+} // namespace brumeta
