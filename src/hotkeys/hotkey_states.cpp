@@ -57,13 +57,15 @@ nlohmann::ordered_json to_json(const std::vector<HotkeyState>& states) {
 
 HotkeyState attempt(std::string_view module, std::optional<std::string_view> action, const HotkeySpec& spec,
                     std::optional<std::string> refusal) {
-    return HotkeyState{
+    HotkeyState state{
         .module = std::string(module),
         .action = action ? std::optional<std::string>(std::string(*action)) : std::nullopt,
         .accelerator = spec.accelerator_string(),
-        .active = !refusal,
-        .reason = std::move(refusal),
+        .active = !refusal.has_value(),
+        .reason = std::nullopt,
     };
+    state.reason = std::move(refusal);
+    return state;
 }
 
 void record_module(std::string_view module, std::vector<HotkeyState> states) {

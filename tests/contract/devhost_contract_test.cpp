@@ -48,9 +48,10 @@ class DevhostContractTest : public ::testing::Test {
     Devhost& host() { return *host_; }
     void enable(const std::string& module) {
         auto lines = host_->request("set_module_enabled", {{"moduleId", module}, {"enabled", true}});
-        ASSERT_EQ(lines.size(), 2U) << Json(lines).dump();
-        EXPECT_EQ(lines[0]["event"], "modules://changed");
-        EXPECT_EQ(lines[1]["ok"], nullptr);
+        // The hotkey states the switch changed come first, when they changed.
+        ASSERT_GE(lines.size(), 2U) << Json(lines).dump();
+        EXPECT_EQ(lines[lines.size() - 2]["event"], "modules://changed");
+        EXPECT_EQ(lines.back()["ok"], nullptr);
     }
     Json window(const std::string& label) { return host_->ok("devhost.windows")[label]; }
     Json tray_item(const std::string& id) {
@@ -71,12 +72,16 @@ class DevhostContractTest : public ::testing::Test {
 TEST_F(DevhostContractTest, AModuleSwitchPrintsItsEventBeforeItsAnswer) {
     EXPECT_EQ(host().ok("list_modules"), modules_with({}));
     auto lines = host().request("set_module_enabled", {{"moduleId", "shelf"}, {"enabled", true}});
-    ASSERT_EQ(lines.size(), 2U);
+    ASSERT_EQ(lines.size(), 3U);
+    // The listener of the switch registers the shelf's hotkey before the views hear of it.
+    EXPECT_EQ(lines[0].dump(),
+              R"({"event":"hotkeys://changed","payload":[{"module":"shelf","action":null,)"
+              R"("accelerator":"ctrl+alt+KeyS","active":true,"reason":null}],"target":null})");
     EXPECT_EQ(
-        lines[0].dump(),
+        lines[1].dump(),
         Json({{"event", "modules://changed"}, {"payload", modules_with({"shelf"})}, {"target", nullptr}})
             .dump());
-    EXPECT_EQ(lines[1].dump(), R"({"id":2,"ok":null})");
+    EXPECT_EQ(lines[2].dump(), R"({"id":2,"ok":null})");
     EXPECT_EQ(host().ok("list_modules"), modules_with({"shelf"}));
     EXPECT_EQ(host().ok("devhost.hotkeys").dump(), R"([{"module":"shelf","accelerator":"ctrl+alt+KeyS"}])");
 }

@@ -40,6 +40,26 @@ std::vector<unsigned char> Inspector::property(::Window w, const char* name, Ato
     return out;
 }
 
+std::optional<::Window> Inspector::client_titled(const std::string& title) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    const auto list = property(DefaultRootWindow(display_), "_NET_CLIENT_LIST", &type, &format, &count);
+    if (format != 32) {
+        return std::nullopt;
+    }
+    for (unsigned long i = 0; i < count; ++i) {
+        // Xlib hands 32-bit items as longs.
+        long item = 0;
+        std::memcpy(&item, list.data() + (i * sizeof(long)), sizeof(long));
+        const auto w = static_cast<::Window>(item);
+        if (this->title(w) == title) {
+            return w;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<::Window> Inspector::by_role(const std::string& role) {
     // Clients sit below the root, or below a window-manager frame when mapped.
     std::vector<::Window> pending{DefaultRootWindow(display_)};
@@ -140,7 +160,7 @@ XSizeHints Inspector::size_hints(::Window w) {
     unsigned long count = 0;
     auto value = property(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", &type, &format, &count);
     long id = 0;
-    if (count == 1) {
+    if (count >= 1) { // xfwm4 writes a second item (0)
         std::memcpy(&id, value.data(), sizeof(long));
     }
     return static_cast<::Window>(id);

@@ -27,6 +27,8 @@ class Inspector {
 
     // Our client window whose WM_WINDOW_ROLE is `role`.
     std::optional<::Window> by_role(const std::string& role);
+    // The window manager's client (_NET_CLIENT_LIST) with this _NET_WM_NAME.
+    std::optional<::Window> client_titled(const std::string& title);
     bool viewable(::Window w);
     std::string title(::Window w);               // _NET_WM_NAME
     std::vector<std::string> states(::Window w); // _NET_WM_STATE atom names

@@ -251,10 +251,12 @@ TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
         bool reported;
     };
     const Case cases[] = {
-        {50, 60, "1", true},                                                            // left, outside
-        {1200, 700, "3", true},                                                         // right, outside
-        {60, 70, "2", false},                                                           // middle button
-        {static_cast<int>(inside.x) + 20, static_cast<int>(inside.y) + 20, "1", false}, // on our panel
+        {50, 60, "1", true},                                                             // left, outside
+        {1200, 700, "3", true},                                                          // right, outside
+        {60, 70, "2", false},                                                            // middle button
+        {static_cast<int>(inside.x) + 320, static_cast<int>(inside.y) + 30, "1", false}, // on the surface
+        // In the launcher's window, beside its surface: the click went to what lies beneath.
+        {static_cast<int>(inside.x) + 8, static_cast<int>(inside.y) + 300, "1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " button " + c.button);

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "process.hpp"
@@ -31,6 +33,10 @@ class Child {
     // Starts `argv` and waits until it prints a line equal to `ready_line` (up to 10 s).
     Child(const std::vector<std::string>& argv, const std::string& ready_line);
     bool ready() const { return ready_; }
+    // The next line it prints that starts with `prefix`, within `timeout`.
+    std::optional<std::string> line_starting(std::string_view prefix, std::chrono::milliseconds timeout) {
+        return process_.read_line_starting(prefix, timeout);
+    }
 
   private:
     test_process::Process process_;
