@@ -88,3 +88,10 @@ export interface RegexMatch {
   end: number;
   text: string;
 }
+
+/** What the core says of a module beyond its flag (list_module_details). */
+export interface ModuleDetails {
+  id: string;
+  display_name: string;
+  offered_keys: string[];
+}

@@ -1,7 +1,7 @@
 import type { ModuleInfo } from '../../types';
 import { Toggle } from '../../widgets/Toggle';
-import { MODULE_SECTIONS } from './moduleSections';
-import { moduleName } from './names';
+import { moduleView } from '../modules';
+import { useModuleName } from './moduleDetails';
 
 interface Props {
   module: ModuleInfo;
@@ -11,8 +11,8 @@ interface Props {
 }
 
 export function ModuleCard({ module, expanded, onToggleExpanded, onSwitch }: Props) {
-  const name = moduleName(module.id);
-  const Section = MODULE_SECTIONS[module.id];
+  const name = useModuleName(module.id);
+  const Section = moduleView(module.id)?.section;
   const open = module.enabled && expanded;
   return (
     <div class="surface-2 module-card" data-module={module.id}>

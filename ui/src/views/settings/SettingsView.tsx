@@ -1,10 +1,11 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { ModuleInfo, PermissionStatus } from '../../types';
+import type { ModuleDetails, ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
 import { DesktopNotices } from './DesktopNotices';
 import { LoginSection } from './LoginSection';
+import { detailsById, ModuleDetailsContext } from './moduleDetails';
 import { ModulesSection } from './ModulesSection';
 import { PermissionsSection } from './PermissionsSection';
 
@@ -12,6 +13,7 @@ export function SettingsView() {
   const transport = useTransport();
   const alive = useAlive();
   const [modules, setModules] = useState<ModuleInfo[] | null>(null);
+  const [details, setDetails] = useState<ReadonlyMap<string, ModuleDetails>>(new Map());
   const [permissions, setPermissions] = useState<PermissionStatus[] | null>(null);
   const [loginEnabled, setLoginEnabled] = useState(false);
 
@@ -34,6 +36,9 @@ export function SettingsView() {
       // An event that arrived meanwhile carries a newer list than this answer.
       if (alive.current && !changed) setModules(list);
     }, logError('list_modules'));
+    transport.invoke<ModuleDetails[]>('list_module_details').then((list) => {
+      if (alive.current) setDetails(detailsById(list));
+    }, logError('list_module_details'));
     transport.invoke<PermissionStatus[]>('get_permission_status').then((list) => {
       if (alive.current) setPermissions(list);
     }, logError('get_permission_status'));
@@ -48,7 +53,9 @@ export function SettingsView() {
         <h1 class="text-lg font-semibold">brumeta</h1>
         <p class="text-sm text-muted">Impostazioni</p>
       </header>
-      <ModulesSection modules={modules} />
+      <ModuleDetailsContext.Provider value={details}>
+        <ModulesSection modules={modules} />
+      </ModuleDetailsContext.Provider>
       <PermissionsSection permissions={permissions} />
       <LoginSection enabled={loginEnabled} reload={readLoginItem} />
     </div>

@@ -3,11 +3,12 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
-import { KEYS } from './names';
-import { Subsection } from './Subsection';
-import { useHotkey } from './useHotkey';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { Subsection } from '../settings/Subsection';
+import { useHotkey } from '../settings/useHotkey';
 
 export function ClipboardSection() {
+  const keys = useOfferedKeys('clipboard_manager');
   const transport = useTransport();
   const alive = useAlive();
   const hotkey = useHotkey('clipboard_get_hotkey', 'clipboard_set_hotkey');
@@ -34,7 +35,7 @@ export function ClipboardSection() {
       <Subsection title="Hotkey di apertura storico">
         <HotkeyEditor
           spec={hotkey.spec}
-          keys={KEYS.clipboard_manager}
+          keys={keys}
           onChange={(s) => void hotkey.change(s)}
         />
       </Subsection>

@@ -4,10 +4,12 @@ import { logError } from '../../ignore';
 import type { HotkeySpec, LayoutInfo, WmHotkey } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
-import { actionLabel, KEYS } from './names';
-import { Subsection } from './Subsection';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { actionLabel } from './actionLabels';
+import { Subsection } from '../settings/Subsection';
 
 export function WindowManagerSection() {
+  const keys = useOfferedKeys('window_manager');
   const transport = useTransport();
   const alive = useAlive();
   const [hotkeys, setHotkeys] = useState<WmHotkey[] | null>(null);
@@ -81,7 +83,7 @@ export function WindowManagerSection() {
                 <HotkeyEditor
                   label={actionLabel(h.action)}
                   spec={h.hotkey}
-                  keys={KEYS.window_manager}
+                  keys={keys}
                   onChange={(s) => changeHotkey(h.action, s)}
                 />
               </div>
