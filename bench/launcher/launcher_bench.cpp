@@ -19,7 +19,7 @@
 #include "app/dispatcher.hpp"
 #include "launcher/files.hpp"
 #include "launcher/module.hpp"
-#include "launcher/text.hpp"
+#include "text/unicode_text.hpp"
 #include "platform/fake/controls.hpp"
 
 namespace {
@@ -70,7 +70,7 @@ struct SearchFixture {
         ::setenv("HOME", home.c_str(), 1);
         launcher::reindex_all();
         for (const auto& e : launcher::files::list_folder(home.string()).entries()) {
-            lowered.push_back(launcher::text::lower(e.name));
+            lowered.push_back(text::lower(e.name));
         }
     }
     ~SearchFixture() { fs::remove_all(home); }
@@ -101,7 +101,7 @@ BENCHMARK(BM_LauncherSearchDispatcher)->Arg(0)->Arg(1);
 
 void BM_BareLoopOverLoweredNames(benchmark::State& state) {
     const auto& names = search_fixture().lowered;
-    const std::string needle = launcher::text::lower(queries[state.range(0)]);
+    const std::string needle = text::lower(queries[state.range(0)]);
     for (auto _ : state) {
         std::size_t hits = 0;
         for (const auto& n : names) {

@@ -1,6 +1,7 @@
 #include "app/dispatcher.hpp"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace brumeta::app {
 namespace {
@@ -17,6 +18,23 @@ const std::unordered_map<std::string_view, const Command*>& by_name() {
 }
 
 } // namespace
+
+std::optional<std::string> duplicate_name(const std::vector<Command>& table) {
+    std::unordered_set<std::string_view> seen;
+    for (const auto& command : table) {
+        if (!seen.insert(command.name).second) {
+            return command.name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::expected<void, std::string> check_command_table() {
+    if (auto twice = duplicate_name(commands())) {
+        return std::unexpected("comando definito due volte nella tabella dei comandi: " + *twice);
+    }
+    return {};
+}
 
 bool is_command(std::string_view name) {
     return by_name().contains(name);

@@ -1,6 +1,7 @@
 // The command surface: one table of named commands, run synchronously on the calling thread.
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ struct Command {
 // Every command: the rows of the command table, then the hotkey and hide commands of the
 // modules, generated from their rows. Built once.
 const std::vector<Command>& commands();
+
+// The first name that two of `table`'s commands share, if any.
+std::optional<std::string> duplicate_name(const std::vector<Command>& table);
+
+// Fails naming a command given by two rows (the dispatcher would answer only one of them);
+// start-up checks it before anything else.
+std::expected<void, std::string> check_command_table();
 
 bool is_command(std::string_view name);
 

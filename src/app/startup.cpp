@@ -27,6 +27,9 @@ const std::filesystem::path& data_dir() {
 }
 
 std::expected<void, std::string> setup(const StartupOptions& options) {
+    if (auto checked = check_command_table(); !checked) {
+        return checked;
+    }
     std::filesystem::path dir;
     if (options.data_dir) {
         dir = *options.data_dir;

@@ -1,19 +1,16 @@
 #include "clipboard/commands.hpp"
 
+#include <array>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "clipboard/history_store.hpp"
 #include "clipboard/module.hpp"
 #include "paste/paste.hpp"
-#include "paste/pasteboard.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::clipboard::commands {
 namespace {
-
-constexpr std::chrono::milliseconds paste_wait{80};
 
 std::optional<std::string> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,13 +104,23 @@ command::Result paste(const command::Reader& args) {
     }
     windows::hide_panel(*module().panel);
     if (png) {
-        pasteboard::write_png(*png);
+        paste::paste_png(*png);
     } else {
-        pasteboard::write_text(*entry->content);
+        paste::paste_text(*entry->content);
     }
-    std::this_thread::sleep_for(paste_wait);
-    paste::synthesize_cmd_v();
     return command::Json(nullptr);
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"clipboard_list", list},
+        command::Row{"clipboard_toggle_pin", toggle_pin},
+        command::Row{"clipboard_delete", delete_item},
+        command::Row{"clipboard_get_max_items", get_max_items},
+        command::Row{"clipboard_set_max_items", set_max_items},
+        command::Row{"clipboard_paste", paste},
+    };
+    return table;
 }
 
 } // namespace brumeta::clipboard::commands

@@ -1,9 +1,14 @@
 // Commands of the clipboard history (its hotkey and hide commands are generated from its row).
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::clipboard::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result list(const command::Reader& args);          // clipboard_list
 command::Result toggle_pin(const command::Reader& args);    // clipboard_toggle_pin

@@ -1,7 +1,6 @@
 #include "clipboard/history_store.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <system_error>
 
@@ -127,33 +126,8 @@ void trim_to_limit(std::int64_t limit) {
     remove_files(trimmed);
 }
 
-std::optional<std::int64_t> parse_decimal(const std::string& text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    // Parse with the sign attached so that the most negative value fits.
-    const std::string signed_digits = (negative ? "-" : "") + std::string(digits);
-    std::int64_t value = 0;
-    const auto* end = signed_digits.data() + signed_digits.size();
-    auto [ptr, ec] = std::from_chars(signed_digits.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::int64_t max_items() {
-    auto stored = db::read_setting(max_items_key);
-    if (!stored) {
-        return default_max_items;
-    }
-    return parse_decimal(*stored).value_or(default_max_items);
+    return db::read_integer_setting(max_items_key).value_or(default_max_items);
 }
 
 std::expected<void, std::string> set_max_items(std::int64_t value) {

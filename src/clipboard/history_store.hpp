@@ -8,11 +8,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace brumeta::clipboard::history {
+
+// The module's tables; every statement is idempotent.
+inline constexpr std::string_view schema = R"sql(
+-- Clipboard Manager: storico
+CREATE TABLE IF NOT EXISTS clipboard_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind TEXT NOT NULL CHECK (kind IN ('text', 'image')),
+    content TEXT,
+    image_path TEXT,
+    pinned INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+)sql";
 
 struct ClipboardItem {
     std::int64_t id = 0;
@@ -65,8 +79,5 @@ std::expected<Entry, std::string> read_entry(std::int64_t id);
 // Removes the files of `folder` that no entry refers to (left behind by a crash or by an
 // older version that trimmed rows only). Returns how many were removed.
 int remove_orphan_images(const std::filesystem::path& folder);
-
-// Parses "[+-]digits" within the signed 64-bit range; nothing for anything else.
-std::optional<std::int64_t> parse_decimal(const std::string& text);
 
 } // namespace brumeta::clipboard::history

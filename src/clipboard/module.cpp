@@ -1,24 +1,34 @@
 #include "clipboard/module.hpp"
 
-#include "clipboard/poller.hpp"
+#include <array>
+#include <string_view>
 
+#include "clipboard/commands.hpp"
+#include "clipboard/history_store.hpp"
+#include "clipboard/poller.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::clipboard {
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 4> keys{"KeyV", "KeyC", "Space", "Backquote"};
     static const modules::Module row{
         .id = "clipboard_manager",
         .display_name = "Clipboard Manager",
         .command_prefix = "clipboard",
-        .hotkey =
-            hotkeys::ModuleHotkey{"clipboard_manager.hotkey", HotkeySpec{true, true, false, false, "KeyV"},
-                                  "[brumeta] hotkey clipboard manager non registrabile: "},
-        .panel = modules::Panel{{"clipboard", "brumeta", 420, 520, 0, 0, false, false, true, true, true},
-                                "clipboard://opened"},
+        .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyV"},
+        .offered_keys = keys,
+        .panel = platform::shell::WindowSpec{.label = "clipboard",
+                                             .title = "brumeta",
+                                             .width = 420,
+                                             .height = 520,
+                                             .transparent = true,
+                                             .always_on_top = true,
+                                             .hide_on_focus_loss = true},
+        .commands = commands::rows(),
+        .schema = history::schema,
         .sync = sync,
-        .tray_accelerator = nullptr,
         .reset_for_tests = poller::reset_for_tests,
     };
     return row;
@@ -26,7 +36,7 @@ const modules::Module& module() {
 
 void sync(bool enabled) {
     poller::set_polling_enabled(enabled);
-    if (hotkeys::resync(module().id, *module().hotkey, enabled,
+    if (hotkeys::resync(module().id, modules::hotkey_of(module()), enabled,
                         [] { windows::toggle_panel(*module().panel); })) {
         poller::start_poller_once();
     }

@@ -13,6 +13,7 @@
 #include "db/data_dir.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/process.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::clipboard::poller {
 namespace {
@@ -44,34 +45,6 @@ PollerThread& POLLER() {
     return p;
 }
 
-// Unicode white space beyond ASCII (NBSP, ideographic space, …) also counts as blank.
-bool only_white_space(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c != ' ' && (c < '\t' || c > '\r')) {
-                return false;
-            }
-            ++i;
-            continue;
-        }
-        static constexpr std::string_view spaces[] = {
-            "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
-            "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
-            "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
-            "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
-        };
-        const std::string_view rest = std::string_view(text).substr(i);
-        auto it = std::ranges::find_if(spaces, [rest](std::string_view s) { return rest.starts_with(s); });
-        if (it == std::end(spaces)) {
-            return false;
-        }
-        i += it->size();
-    }
-    return true;
-}
-
 bool has_marker(const std::vector<std::string>& types) {
     return std::ranges::any_of(types, [](const std::string& type) {
         return std::ranges::find(marker_types, std::string_view{type}) != std::end(marker_types);
@@ -95,7 +68,7 @@ bool capture(const std::filesystem::path& images_dir, std::int64_t count) {
     if (types.empty() || has_marker(types)) {
         return true;
     }
-    if (auto text = platform::pasteboard::read_text(); text && !only_white_space(*text)) {
+    if (auto text = platform::pasteboard::read_text(); text && !text::is_blank(*text)) {
         return still_holds(count) && history::store_text(*text);
     }
     auto png = platform::pasteboard::read_png();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 
 #include "db/schema.hpp"
@@ -46,7 +47,11 @@ std::expected<void, std::string> open_and_install(const std::filesystem::path& d
     }
 
     char* error = nullptr;
-    if (sqlite3_exec(handle, schema_script, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string script(schema_script);
+    for (const std::string_view statements : module_schemas()) {
+        script.append(statements);
+    }
+    if (sqlite3_exec(handle, script.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string cause = error != nullptr ? error : sqlite3_errmsg(handle);
         sqlite3_free(error);
         sqlite3_close(handle);

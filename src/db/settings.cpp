@@ -1,5 +1,9 @@
 #include "db/settings.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
 #include "db/connection.hpp"
 #include "db/statement.hpp"
 
@@ -17,6 +21,35 @@ std::optional<std::string> read_setting(const std::string& key) {
         }
         return stmt.column_text(0);
     });
+}
+
+std::optional<std::int64_t> parse_integer(std::string_view text) {
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    // Parse with the sign attached so that the most negative value fits.
+    const std::string signed_digits = (negative ? "-" : "") + std::string(digits);
+    std::int64_t value = 0;
+    const auto* end = signed_digits.data() + signed_digits.size();
+    auto [ptr, ec] = std::from_chars(signed_digits.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> read_integer_setting(const std::string& key) {
+    auto stored = read_setting(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return parse_integer(*stored);
 }
 
 std::expected<void, std::string> write_setting(const std::string& key, const std::string& value) {

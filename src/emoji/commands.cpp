@@ -1,12 +1,11 @@
 #include "emoji/commands.hpp"
 
-#include <chrono>
+#include <array>
 
 #include "emoji/module.hpp"
-#include "emoji/paste.hpp"
 #include "emoji/ranking.hpp"
 #include "emoji/usage_store.hpp"
-#include "platform/shell.hpp"
+#include "paste/paste.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::emoji::commands {
@@ -40,10 +39,16 @@ command::Result insert(const command::Reader& args) {
     if (auto recorded = usage_store::record_use(*symbol); !recorded) {
         return std::unexpected(recorded.error());
     }
-    // Lets the application that had the focus before the panel take it back; the main loop
-    // goes on meanwhile, so the panel's window really goes away before the paste.
-    platform::shell::post_after(std::chrono::milliseconds(80), [text = *symbol] { paste_text(text); });
+    paste::paste_text(*symbol);
     return command::Json(nullptr);
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"emoji_search", search},
+        command::Row{"emoji_insert", insert},
+    };
+    return table;
 }
 
 } // namespace brumeta::emoji::commands

@@ -1,9 +1,14 @@
 // Command handlers of the emoji picker.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::emoji::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result search(const command::Reader& args);
 // Hides the panel, counts the use, then types the symbol (about 100 ms on the main thread).

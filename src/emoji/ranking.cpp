@@ -9,7 +9,7 @@ namespace brumeta::emoji {
 
 std::vector<EmojiResult> search(std::string_view query,
                                 const std::function<std::int64_t(std::string_view symbol)>& use_count) {
-    const std::string needle = text::to_lower(text::trim(query));
+    const std::string needle = text::lower(text::trim(query));
     std::vector<EmojiResult> out;
     for (const Entry& entry : table()) {
         if (needle.empty() || entry.keywords.find(needle) != std::string_view::npos) {

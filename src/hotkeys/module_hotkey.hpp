@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "hotkeys/hotkey_manager.hpp"
@@ -11,9 +12,9 @@
 namespace brumeta::hotkeys {
 
 struct ModuleHotkey {
-    std::string_view setting_key;
+    std::string setting_key;
     HotkeySpec default_spec;
-    std::string_view log_prefix; // written before the facility's error text
+    std::string log_prefix; // written before the facility's error text
 };
 
 // The stored spec when present and readable, nothing otherwise.

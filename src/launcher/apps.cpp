@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "launcher/name_index.hpp"
-#include "launcher/text.hpp"
 #include "platform/applications.hpp"
 #include "platform/workspace.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::launcher::apps {
 namespace {

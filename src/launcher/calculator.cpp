@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "launcher/text.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::launcher::calculator {
 namespace {

@@ -1,5 +1,7 @@
 #include "launcher/commands.hpp"
 
+#include <array>
+
 #include "launcher/apps.hpp"
 #include "launcher/files.hpp"
 #include "launcher/module.hpp"
@@ -30,6 +32,16 @@ command::Result open(const command::Reader& args) {
 command::Result reindex(const command::Reader& /*args*/) {
     reindex_all();
     return command::Json(nullptr);
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"launcher_get_hotkey_label", get_hotkey_label},
+        command::Row{"launcher_search", search},
+        command::Row{"launcher_open", open},
+        command::Row{"launcher_reindex", reindex},
+    };
+    return table;
 }
 
 } // namespace brumeta::launcher::commands

@@ -1,9 +1,14 @@
 // Commands of the launcher (its hotkey commands are generated from its row).
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::launcher::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result get_hotkey_label(const command::Reader& args); // launcher_get_hotkey_label
 command::Result search(const command::Reader& args);           // launcher_search

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "launcher/text.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::launcher::files {
 namespace {

@@ -1,13 +1,16 @@
 #include "launcher/module.hpp"
 
+#include <array>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "launcher/apps.hpp"
+#include "launcher/commands.hpp"
 #include "launcher/files.hpp"
 #include "windows/panels.hpp"
 
@@ -45,15 +48,24 @@ constexpr const char* module_id = "launcher";
 } // namespace
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 5> keys{"Space", "ArrowLeft", "ArrowRight", "Enter",
+                                                          "Backquote"};
     static const modules::Module row{
         .id = module_id,
         .display_name = "Launcher",
         .command_prefix = "launcher",
         // The default here is what the settings view shows when nothing is stored, even while
-        // the fallback is the registered one; nothing is logged under this prefix.
-        .hotkey = hotkeys::ModuleHotkey{"launcher.hotkey", default_hotkey(), ""},
-        .panel = modules::Panel{{"launcher", "brumeta", 640, 420, 0, 0, false, false, true, true, true},
-                                "launcher://opened"},
+        // the fallback is the registered one.
+        .hotkey = default_hotkey(),
+        .offered_keys = keys,
+        .panel = platform::shell::WindowSpec{.label = "launcher",
+                                             .title = "brumeta",
+                                             .width = 640,
+                                             .height = 420,
+                                             .transparent = true,
+                                             .always_on_top = true,
+                                             .hide_on_focus_loss = true},
+        .commands = commands::rows(),
         .sync = sync,
         .tray_accelerator = active_hotkey_accelerator,
         .reset_for_tests =
@@ -68,10 +80,10 @@ const modules::Module& module() {
 }
 
 HotkeySpec default_hotkey() {
-    return HotkeySpec{false, false, false, true, "Space"};
+    return HotkeySpec{.meta = true, .key = "Space"};
 }
 HotkeySpec fallback_hotkey() {
-    return HotkeySpec{true, false, false, false, "Space"};
+    return HotkeySpec{.alt = true, .key = "Space"};
 }
 
 void sync(bool enabled) {
@@ -86,7 +98,7 @@ void sync(bool enabled) {
     hotkey_manager::ensure_listener();
 
     std::vector<HotkeySpec> candidates;
-    if (auto stored = hotkeys::stored_spec(module().hotkey->setting_key)) {
+    if (auto stored = hotkeys::stored_spec(modules::hotkey_setting_key(module()))) {
         candidates.push_back(*stored);
     } else {
         candidates = {default_hotkey(), fallback_hotkey()};

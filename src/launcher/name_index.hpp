@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/text.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::launcher {
 

@@ -7,8 +7,8 @@
 #include "launcher/apps.hpp"
 #include "launcher/calculator.hpp"
 #include "launcher/files.hpp"
-#include "launcher/text.hpp"
 #include "launcher/units.hpp"
+#include "text/unicode_text.hpp"
 
 namespace brumeta::launcher {
 namespace {

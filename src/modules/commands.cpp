@@ -1,12 +1,29 @@
 #include "modules/commands.hpp"
 
 #include "hotkeys/hotkey_states.hpp"
+#include "modules/module.hpp"
 #include "modules/registry.hpp"
 
 namespace brumeta::modules::commands {
 
 command::Result list(const command::Reader& /*args*/) {
     return to_json(modules::list());
+}
+
+command::Result details(const command::Reader& /*args*/) {
+    auto out = command::Json::array();
+    for (const Module* module : table()) {
+        command::Json keys = command::Json::array();
+        for (const auto key : module->offered_keys) {
+            keys.push_back(key);
+        }
+        command::Json record;
+        record["id"] = module->id;
+        record["display_name"] = module->display_name;
+        record["offered_keys"] = std::move(keys);
+        out.push_back(std::move(record));
+    }
+    return out;
 }
 
 command::Result set_enabled(const command::Reader& args) {

@@ -6,15 +6,14 @@
 namespace brumeta::modules {
 
 HotkeySpec stored_hotkey(const Module& module) {
-    return hotkeys::stored_hotkey(*module.hotkey);
+    return hotkeys::stored_hotkey(hotkey_of(module));
 }
 
 std::expected<void, std::string> set_hotkey(const Module& module, const HotkeySpec& spec) {
-    if (auto written = db::write_setting(std::string(module.hotkey->setting_key), to_json_text(spec));
-        !written) {
+    if (auto written = db::write_setting(hotkey_setting_key(module), to_json_text(spec)); !written) {
         return written;
     }
-    module.sync(is_enabled(module.id));
+    sync(module, is_enabled(module.id));
     return {};
 }
 

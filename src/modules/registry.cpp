@@ -80,7 +80,7 @@ std::expected<void, std::string> set_enabled(const std::string& id, bool enabled
 
 void sync_modules_with_backend() {
     for (const auto& info : list()) {
-        find(info.id)->sync(info.enabled);
+        sync(*find(info.id), info.enabled);
     }
 }
 

@@ -5,10 +5,9 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
-#include "paste/pasteboard.hpp"
 #include "platform/pasteboard.hpp"
+#include "platform/shell.hpp"
 
 namespace brumeta {
 namespace {
@@ -52,14 +51,6 @@ void post(KeyCode key, platform::keyboard::Modifiers modifiers) {
 
 } // namespace
 
-void pasteboard::write_text(const std::string& text) {
-    platform::pasteboard::write_text(text);
-}
-
-void pasteboard::write_png(const std::string& png) {
-    platform::pasteboard::write_png(png);
-}
-
 bool paste::is_terminal_class(const std::string& window_class) {
     std::string lower = window_class;
     std::ranges::transform(lower, lower.begin(),
@@ -76,9 +67,17 @@ void paste::backspace_and_paste(std::size_t count, const std::string& text) {
     for (std::size_t i = 0; i < count; ++i) {
         post(key_delete, {.command = false, .shift = false});
     }
-    pasteboard::write_text(text);
-    std::this_thread::sleep_for(paste_delay);
-    synthesize_cmd_v();
+    paste_text(text);
+}
+
+void paste::paste_text(const std::string& text) {
+    platform::pasteboard::write_text(text);
+    platform::shell::post_after(paste_delay, synthesize_cmd_v);
+}
+
+void paste::paste_png(const std::string& png) {
+    platform::pasteboard::write_png(png);
+    platform::shell::post_after(paste_delay, synthesize_cmd_v);
 }
 
 bool paste::take_echo(KeyCode key) {

@@ -1,6 +1,6 @@
 // Synthetic paste keystrokes, shared by the clipboard history, the snippet expander and the
 // emoji picker. They go to whichever window has the keyboard focus; posting reports nothing.
-// Any thread; each call blocks its caller only for the waits named below.
+// Any thread; no call waits.
 #pragma once
 
 #include <chrono>
@@ -14,7 +14,14 @@ namespace brumeta::paste {
 // Control+Shift+V there, so Shift is added when the focused window is one.
 void synthesize_cmd_v();
 
-// Posts `count` backspaces, writes the text to the clipboard, waits 20 ms, then pastes.
+// Writes the text (or PNG data) to the clipboard now and posts the paste keystroke
+// `paste_delay` later from the main loop; the caller is never held up. The one way every
+// module pastes: the panel that asked has gone and the application before it has the focus
+// back by then.
+void paste_text(const std::string& text);
+void paste_png(const std::string& png);
+
+// Posts `count` backspaces, then `paste_text`.
 void backspace_and_paste(std::size_t count, const std::string& text);
 
 // Whether an application class (WM_CLASS) is a terminal emulator that pastes with
@@ -31,6 +38,6 @@ void reset_for_tests();
 
 inline constexpr platform::keyboard::KeyCode key_v = 9;
 inline constexpr platform::keyboard::KeyCode key_delete = 51;
-inline constexpr std::chrono::milliseconds paste_delay{20};
+inline constexpr std::chrono::milliseconds paste_delay{80};
 
 } // namespace brumeta::paste

@@ -1,5 +1,7 @@
 #include "pomodoro/commands.hpp"
 
+#include <array>
+
 #include "pomodoro/store.hpp"
 #include "pomodoro/timer.hpp"
 
@@ -53,6 +55,18 @@ command::Result stats(const command::Reader& /*args*/) {
     out["today"] = counts.today;
     out["week"] = counts.week;
     return out;
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"pomodoro_start", start},
+        command::Row{"pomodoro_stop", stop},
+        command::Row{"pomodoro_status", status},
+        command::Row{"pomodoro_get_settings", get_settings},
+        command::Row{"pomodoro_set_settings", set_settings},
+        command::Row{"pomodoro_stats", stats},
+    };
+    return table;
 }
 
 } // namespace brumeta::pomodoro::commands

@@ -1,9 +1,14 @@
 // Command handlers of the pomodoro timer.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::pomodoro::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result start(const command::Reader& args);
 command::Result stop(const command::Reader& args);

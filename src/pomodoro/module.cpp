@@ -1,27 +1,34 @@
 #include "pomodoro/module.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "hotkeys/module_hotkey.hpp"
+#include "pomodoro/commands.hpp"
+#include "pomodoro/store.hpp"
 #include "pomodoro/timer.hpp"
 
 namespace brumeta::pomodoro {
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 3> keys{"KeyP", "Space", "Backquote"};
     static const modules::Module row{
         .id = "pomodoro_timer",
         .display_name = "Pomodoro Timer",
         .command_prefix = "pomodoro",
-        .hotkey = hotkeys::ModuleHotkey{"pomodoro_timer.hotkey", HotkeySpec{true, true, false, false, "KeyP"},
-                                        "[brumeta] hotkey pomodoro non registrabile: "},
-        .panel = std::nullopt,
+        .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyP"},
+        .hotkey_log_name = "pomodoro",
+        .offered_keys = keys,
+        .commands = commands::rows(),
+        .schema = store::schema,
         .sync = sync,
-        .tray_accelerator = nullptr,
         .reset_for_tests = reset_for_tests,
     };
     return row;
 }
 
 void sync(bool enabled) {
-    if (!hotkeys::resync(module().id, *module().hotkey, enabled, [] { toggle_session(); })) {
+    if (!hotkeys::resync(module().id, modules::hotkey_of(module()), enabled, [] { toggle_session(); })) {
         // The title is left for the next tick to clear.
         discard();
         return;

@@ -1,7 +1,6 @@
 #include "pomodoro/session.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 namespace brumeta::pomodoro {
 
@@ -17,34 +16,6 @@ std::optional<Kind> parse_kind(std::string_view text) {
         return Kind::brk;
     }
     return std::nullopt;
-}
-
-std::int64_t parse_minutes(const std::optional<std::string>& stored, std::int64_t default_minutes) {
-    if (!stored) {
-        return default_minutes;
-    }
-    std::string_view text = *stored;
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return default_minutes;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return default_minutes;
-        }
-    }
-    // Parse with the sign so that the most negative value fits.
-    const std::string digits = (negative ? "-" : "") + std::string(text);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return default_minutes;
-    }
-    return value;
 }
 
 std::uint64_t session_seconds(std::int64_t minutes) {

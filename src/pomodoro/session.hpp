@@ -18,10 +18,6 @@ std::optional<Kind> parse_kind(std::string_view text);
 // 19 years; any stored value above it is taken as this).
 inline constexpr std::int64_t max_minutes = 10'000'000;
 
-// A stored minute value: optional sign then ASCII digits only; anything else (or overflow)
-// gives the default.
-std::int64_t parse_minutes(const std::optional<std::string>& stored, std::int64_t default_minutes);
-
 // minutes x 60, at least one second, at most `max_minutes` minutes.
 std::uint64_t session_seconds(std::int64_t minutes);
 

@@ -21,8 +21,8 @@ std::int64_t count(const char* sql) {
 
 Settings settings() {
     return Settings{
-        .focus_minutes = parse_minutes(db::read_setting(focus_key), default_focus_minutes),
-        .break_minutes = parse_minutes(db::read_setting(break_key), default_break_minutes),
+        .focus_minutes = db::read_integer_setting(focus_key).value_or(default_focus_minutes),
+        .break_minutes = db::read_integer_setting(break_key).value_or(default_break_minutes),
     };
 }
 

@@ -4,10 +4,22 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "pomodoro/session.hpp"
 
 namespace brumeta::pomodoro::store {
+
+// The module's tables; every statement is idempotent.
+inline constexpr std::string_view schema = R"sql(
+-- Pomodoro: sessioni completate
+CREATE TABLE IF NOT EXISTS pomodoro_sessions (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind TEXT NOT NULL CHECK (kind IN ('focus', 'break')),
+    duration_seconds INTEGER NOT NULL,
+    completed_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+)sql";
 
 inline constexpr const char* focus_key = "pomodoro.focus_minutes";
 inline constexpr const char* break_key = "pomodoro.break_minutes";

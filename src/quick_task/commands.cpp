@@ -1,5 +1,7 @@
 #include "quick_task/commands.hpp"
 
+#include <array>
+
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"
 
@@ -23,6 +25,14 @@ command::Result recent(const command::Reader& /*args*/) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"quick_task_capture", capture},
+        command::Row{"quick_task_recent", recent},
+    };
+    return table;
 }
 
 } // namespace brumeta::quick_task::commands

@@ -1,9 +1,14 @@
 // Command handlers of quick task capture.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::quick_task::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result capture(const command::Reader& args);
 command::Result recent(const command::Reader& args);

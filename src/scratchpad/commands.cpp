@@ -1,5 +1,7 @@
 #include "scratchpad/commands.hpp"
 
+#include <array>
+
 #include "scratchpad/tools.hpp"
 
 namespace brumeta::scratchpad::commands {
@@ -80,6 +82,19 @@ command::Result regex_test(const command::Reader& args) {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"scratchpad_json_format", json_format},
+        command::Row{"scratchpad_base64_encode", base64_encode},
+        command::Row{"scratchpad_base64_decode", base64_decode},
+        command::Row{"scratchpad_hash", hash},
+        command::Row{"scratchpad_url_encode", url_encode},
+        command::Row{"scratchpad_url_decode", url_decode},
+        command::Row{"scratchpad_regex_test", regex_test},
+    };
+    return table;
 }
 
 } // namespace brumeta::scratchpad::commands

@@ -1,9 +1,14 @@
 // Command handlers of the dev scratchpad: each decodes its arguments and calls one tool.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::scratchpad::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result json_format(const command::Reader& args);
 command::Result base64_encode(const command::Reader& args);

@@ -1,27 +1,34 @@
 #include "scratchpad/module.hpp"
 
-#include "hotkeys/module_hotkey.hpp"
-#include "windows/panels.hpp"
+#include <array>
+#include <string_view>
+
+#include "scratchpad/commands.hpp"
 
 namespace brumeta::scratchpad {
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 4> keys{"KeyH", "KeyJ", "Space", "Backquote"};
     static const modules::Module row{
         .id = "dev_scratchpad",
         .display_name = "Dev Scratchpad",
         .command_prefix = "scratchpad",
-        .hotkey = hotkeys::ModuleHotkey{"dev_scratchpad.hotkey", HotkeySpec{true, true, false, false, "KeyH"},
-                                        "[brumeta] hotkey dev scratchpad non registrabile: "},
-        .panel = modules::Panel{{"scratchpad", "brumeta — Dev Scratchpad", 640, 520, 0, 0, true, true, false,
-                                 true, true},
-                                "scratchpad://opened"},
-        .sync = sync,
+        .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyH"},
+        .offered_keys = keys,
+        .panel =
+            platform::shell::WindowSpec{
+                .label = "scratchpad",
+                .title = "brumeta — Dev Scratchpad",
+                .width = 640,
+                .height = 520,
+                .resizable = true,
+                .decorations = true,
+                .always_on_top = true,
+                .hide_on_focus_loss = true,
+            },
+        .commands = commands::rows(),
     };
     return row;
-}
-
-void sync(bool enabled) {
-    hotkeys::resync(module().id, *module().hotkey, enabled, [] { windows::toggle_panel(*module().panel); });
 }
 
 } // namespace brumeta::scratchpad

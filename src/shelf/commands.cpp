@@ -1,5 +1,7 @@
 #include "shelf/commands.hpp"
 
+#include <array>
+
 #include "platform/workspace.hpp"
 #include "shelf/store.hpp"
 
@@ -61,6 +63,15 @@ command::Result reveal(const command::Reader& args) {
     // The file manager, not a program started through a shell, gets the path: quotes,
     // newlines or a leading "-" stay part of the name.
     return command::null_or(platform::workspace::reveal_file(*path));
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"shelf_list", list},           command::Row{"shelf_add_text", add_text},
+        command::Row{"shelf_add_files", add_files}, command::Row{"shelf_remove", remove},
+        command::Row{"shelf_clear", clear},         command::Row{"shelf_reveal", reveal},
+    };
+    return table;
 }
 
 } // namespace brumeta::shelf::commands

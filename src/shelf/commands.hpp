@@ -1,9 +1,14 @@
 // Command handlers of the shelf.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::shelf::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result list(const command::Reader& args);
 command::Result add_text(const command::Reader& args);

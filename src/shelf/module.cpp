@@ -1,26 +1,34 @@
 #include "shelf/module.hpp"
 
-#include "hotkeys/module_hotkey.hpp"
-#include "windows/panels.hpp"
+#include <array>
+#include <string_view>
+
+#include "shelf/commands.hpp"
+#include "shelf/store.hpp"
 
 namespace brumeta::shelf {
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 4> keys{"KeyS", "KeyD", "Space", "Backquote"};
     static const modules::Module row{
         .id = "shelf",
         .display_name = "Shelf",
         .command_prefix = "shelf",
-        .hotkey = hotkeys::ModuleHotkey{"shelf.hotkey", HotkeySpec{true, true, false, false, "KeyS"},
-                                        "[brumeta] hotkey shelf non registrabile: "},
-        .panel = modules::Panel{{"shelf", "brumeta", 320, 480, 0, 0, false, false, true, true, false},
-                                "shelf://opened"},
-        .sync = sync,
+        .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyS"},
+        .offered_keys = keys,
+        .panel =
+            platform::shell::WindowSpec{
+                .label = "shelf",
+                .title = "brumeta",
+                .width = 320,
+                .height = 480,
+                .transparent = true,
+                .always_on_top = true,
+            },
+        .commands = commands::rows(),
+        .schema = store::schema,
     };
     return row;
-}
-
-void sync(bool enabled) {
-    hotkeys::resync(module().id, *module().hotkey, enabled, [] { windows::toggle_panel(*module().panel); });
 }
 
 } // namespace brumeta::shelf

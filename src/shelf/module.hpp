@@ -1,4 +1,4 @@
-// The shelf module's row and synchronisation.
+// The shelf module's row; its hotkey toggles its panel.
 #pragma once
 
 #include "modules/module.hpp"
@@ -6,8 +6,5 @@
 namespace brumeta::shelf {
 
 const modules::Module& module();
-
-// Drops the module's hotkey and, when enabled, registers it again.
-void sync(bool enabled);
 
 } // namespace brumeta::shelf

@@ -5,9 +5,22 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumeta::shelf::store {
+
+// The module's tables; every statement is idempotent.
+inline constexpr std::string_view schema = R"sql(
+-- Shelf: elementi temporanei
+CREATE TABLE IF NOT EXISTS shelf_items (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind TEXT NOT NULL CHECK (kind IN ('text', 'file', 'image')),
+    content TEXT,
+    file_path TEXT,
+    created_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+)sql";
 
 struct ShelfItem {
     std::int64_t id;

@@ -1,5 +1,7 @@
 #include "snippets/commands.hpp"
 
+#include <array>
+
 #include "snippets/expansion.hpp"
 #include "snippets/store.hpp"
 
@@ -44,6 +46,16 @@ command::Result delete_snippet(const command::Reader& args) {
 
 command::Result is_paused(const command::Reader& /*args*/) {
     return command::Json(expansion::is_paused());
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"snippets_list", list},
+        command::Row{"snippets_create", create},
+        command::Row{"snippets_delete", delete_snippet},
+        command::Row{"snippets_is_paused", is_paused},
+    };
+    return table;
 }
 
 } // namespace brumeta::snippets::commands

@@ -1,9 +1,14 @@
 // Commands of the snippet expander (its hotkey commands are generated from its row).
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::snippets::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result list(const command::Reader& args);           // snippets_list
 command::Result create(const command::Reader& args);         // snippets_create

@@ -1,22 +1,27 @@
 #include "snippets/module.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "hotkeys/module_hotkey.hpp"
 #include "paste/paste.hpp"
+#include "snippets/commands.hpp"
 #include "snippets/expansion.hpp"
+#include "snippets/store.hpp"
 
 namespace brumeta::snippets {
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 3> keys{"KeyN", "Space", "Backquote"};
     static const modules::Module row{
         .id = "snippet_manager",
         .display_name = "Snippet Manager",
         .command_prefix = "snippets",
-        .hotkey =
-            hotkeys::ModuleHotkey{"snippet_manager.hotkey", HotkeySpec{true, true, false, false, "KeyN"},
-                                  "[brumeta] hotkey snippet manager non registrabile: "},
-        .panel = std::nullopt,
+        .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyN"},
+        .offered_keys = keys,
+        .commands = commands::rows(),
+        .schema = store::schema,
         .sync = sync,
-        .tray_accelerator = nullptr,
         .reset_for_tests =
             [] {
                 expansion::reset_for_tests();
@@ -28,7 +33,7 @@ const modules::Module& module() {
 
 void sync(bool enabled) {
     expansion::set_enabled(enabled);
-    if (hotkeys::resync(module().id, *module().hotkey, enabled, expansion::toggle_paused)) {
+    if (hotkeys::resync(module().id, modules::hotkey_of(module()), enabled, expansion::toggle_paused)) {
         expansion::start_tap_once();
     }
 }

@@ -7,11 +7,29 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace brumeta::snippets::store {
+
+// The module's tables; every statement is idempotent.
+inline constexpr std::string_view schema = R"sql(
+-- Snippet Manager
+CREATE TABLE IF NOT EXISTS snippet_categories (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS snippets (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    trigger TEXT NOT NULL UNIQUE,
+    content TEXT NOT NULL,
+    category_id INTEGER REFERENCES snippet_categories(id) ON DELETE SET NULL,
+    created_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+)sql";
 
 struct Snippet {
     std::int64_t id = 0;

@@ -1,4 +1,5 @@
-// Unicode helpers over UTF-8 text: white space, lower-casing, validation.
+// Unicode helpers over UTF-8 text: white space, lower-casing, validation. The one place these
+// rules live: the launcher, the emoji search and the clipboard's blank test all use them.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,16 @@ namespace brumeta::text {
 // Strips Unicode white space (the White_Space property) from both ends.
 std::string_view trim(std::string_view text);
 
-// Lower-cases every code point (utf8proc's one-to-one mapping, so U+0130 becomes "i" and a
-// final sigma stays σ). Invalid sequences are copied unchanged.
-std::string to_lower(std::string_view text);
+// True when the text is empty or only Unicode white space (NBSP, ideographic space, …).
+bool is_blank(std::string_view text);
+
+// Full Unicode lower-casing: one code point may become several (U+0130 gives "i" and a
+// combining dot above) and a capital sigma ending a word becomes the final form; "ß" stays.
+// Bytes that are not valid UTF-8 become U+FFFD.
+std::string lower(std::string_view text);
+
+// The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
+std::string valid_utf8(std::string_view text);
 
 // The index of the first byte that does not start a valid UTF-8 sequence; nothing when the
 // whole text is valid.

@@ -1,5 +1,7 @@
 #include "window_manager/commands.hpp"
 
+#include <array>
+
 #include "db/settings.hpp"
 #include "modules/registry.hpp"
 #include "platform/session.hpp"
@@ -79,6 +81,19 @@ command::Result desktop_keys_note(const command::Reader& /*args*/) {
         return command::Json(*note);
     }
     return command::Json(nullptr);
+}
+
+std::span<const command::Row> rows() {
+    static constexpr std::array table{
+        command::Row{"wm_list_hotkeys", list_hotkeys},
+        command::Row{"wm_set_hotkey", set_hotkey},
+        command::Row{"wm_save_layout", save_layout},
+        command::Row{"wm_apply_layout", apply_layout},
+        command::Row{"wm_delete_layout", delete_layout},
+        command::Row{"wm_desktop_keys_note", desktop_keys_note},
+        command::Row{"wm_list_layouts", list_layouts},
+    };
+    return table;
 }
 
 } // namespace brumeta::window_manager::commands

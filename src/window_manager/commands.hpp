@@ -1,9 +1,14 @@
 // Commands of the window manager: per-action hotkeys and saved layouts.
 #pragma once
 
-#include "command/args.hpp"
+#include <span>
+
+#include "command/row.hpp"
 
 namespace brumeta::window_manager::commands {
+
+// The module's rows of the command table.
+std::span<const command::Row> rows();
 
 command::Result list_hotkeys(const command::Reader& args);
 command::Result set_hotkey(const command::Reader& args);

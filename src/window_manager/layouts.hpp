@@ -5,11 +5,23 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace brumeta::window_manager::layouts {
+
+// The module's tables; every statement is idempotent.
+inline constexpr std::string_view schema = R"sql(
+-- Window Manager: layout multi-monitor salvati
+CREATE TABLE IF NOT EXISTS window_layouts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    layout_json TEXT NOT NULL,
+    created_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+)sql";
 
 struct LayoutInfo {
     std::int64_t id = 0;

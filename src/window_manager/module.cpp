@@ -1,7 +1,9 @@
 #include "window_manager/module.hpp"
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hotkeys/hotkey_manager.hpp"
@@ -9,6 +11,8 @@
 #include "hotkeys/module_hotkey.hpp"
 #include "permissions/permissions.hpp"
 #include "window_manager/actions.hpp"
+#include "window_manager/commands.hpp"
+#include "window_manager/layouts.hpp"
 #include "window_manager/snap.hpp"
 
 namespace brumeta::window_manager {
@@ -17,15 +21,16 @@ constexpr const char* module_id = "window_manager";
 } // namespace
 
 const modules::Module& module() {
+    static constexpr std::array<std::string_view, 13> keys{
+        "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "KeyU",  "KeyI",     "KeyJ",
+        "KeyK",      "KeyD",       "KeyF",    "KeyG",      "Enter", "Backquote"};
     static const modules::Module row{
         .id = module_id,
         .display_name = "Window Manager",
-        .command_prefix = "",
-        .hotkey = std::nullopt,
-        .panel = std::nullopt,
+        .offered_keys = keys,
+        .commands = commands::rows(),
+        .schema = layouts::schema,
         .sync = sync,
-        .tray_accelerator = nullptr,
-        .reset_for_tests = nullptr,
     };
     return row;
 }

@@ -1,13 +1,14 @@
 #include "windows/panels.hpp"
 
 #include "events/events.hpp"
+#include "modules/module.hpp"
 #include "platform/shell.hpp"
 
 namespace brumeta::windows {
 
-void toggle_panel(const modules::Panel& panel) {
+void toggle_panel(const platform::shell::WindowSpec& panel) {
     namespace shell = platform::shell;
-    const std::string& label = panel.window.label;
+    const std::string& label = panel.label;
     if (!shell::exists(label)) {
         return;
     }
@@ -19,11 +20,11 @@ void toggle_panel(const modules::Panel& panel) {
     shell::center(label);
     shell::show(label);
     shell::focus(label);
-    events::emit(std::string(panel.opened_event), nullptr, label);
+    events::emit(modules::opened_event(panel), nullptr, label);
 }
 
-void hide_panel(const modules::Panel& panel) {
-    platform::shell::hide(panel.window.label);
+void hide_panel(const platform::shell::WindowSpec& panel) {
+    platform::shell::hide(panel.label);
 }
 
 } // namespace brumeta::windows

@@ -11,13 +11,17 @@ using platform::shell::WindowSpec;
 const std::vector<WindowSpec>& table() {
     // The settings window, then each module's panel in registry order.
     static const std::vector<WindowSpec> windows = [] {
-        // label, title, width, height, min width, min height, resizable, decorations,
-        // transparent, always on top, hidden on focus loss
-        std::vector<WindowSpec> all{
-            {"settings", "brumeta — Impostazioni", 760, 560, 640, 420, true, true, false, false, false}};
+        std::vector<WindowSpec> all{WindowSpec{.label = "settings",
+                                               .title = "brumeta — Impostazioni",
+                                               .width = 760,
+                                               .height = 560,
+                                               .min_width = 640,
+                                               .min_height = 420,
+                                               .resizable = true,
+                                               .decorations = true}};
         for (const modules::Module* module : modules::table()) {
             if (module->panel) {
-                all.push_back(module->panel->window);
+                all.push_back(*module->panel);
             }
         }
         return all;

@@ -1,11 +1,6 @@
 import type { FunctionComponent } from 'preact';
-import { ClipboardView } from './views/clipboard/ClipboardView';
-import { LauncherView } from './views/launcher/LauncherView';
-import { EmojiView } from './views/emoji/EmojiView';
-import { QuickTaskView } from './views/quick_task/QuickTaskView';
-import { ScratchpadView } from './views/scratchpad/ScratchpadView';
+import { MODULE_VIEWS } from './views/modules';
 import { SettingsView } from './views/settings/SettingsView';
-import { ShelfView } from './views/shelf/ShelfView';
 
 interface Route {
   view: FunctionComponent;
@@ -13,18 +8,10 @@ interface Route {
   transparent: boolean;
 }
 
-const PANELS: Record<string, Route> = {
-  launcher: { view: LauncherView, transparent: true },
-  clipboard: { view: ClipboardView, transparent: true },
-  shelf: { view: ShelfView, transparent: true },
-  quick_task: { view: QuickTaskView, transparent: true },
-  emoji: { view: EmojiView, transparent: true },
-  scratchpad: { view: ScratchpadView, transparent: false },
-};
-
 const SETTINGS: Route = { view: SettingsView, transparent: false };
 
 /** The view for a window label; any label that is not a panel's is the settings window. */
 export function routeFor(label: string): Route {
-  return Object.prototype.hasOwnProperty.call(PANELS, label) ? (PANELS[label] as Route) : SETTINGS;
+  const panel = MODULE_VIEWS.find((m) => m.panel?.label === label)?.panel;
+  return panel ? { view: panel.view, transparent: panel.transparent } : SETTINGS;
 }

@@ -99,3 +99,10 @@ export interface HotkeyState {
   /** The facility's reason when not active. */
   reason: string | null;
 }
+
+/** What the core says of a module beyond its flag (list_module_details). */
+export interface ModuleDetails {
+  id: string;
+  display_name: string;
+  offered_keys: string[];
+}

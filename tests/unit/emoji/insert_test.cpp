@@ -1,11 +1,10 @@
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "emoji/paste.hpp"
 #include "hotkeys/hotkey_spec.hpp"
+#include "paste/paste.hpp"
 #include "platform/fake/controls.hpp"
 #include "support/core_fixture.hpp"
 
@@ -14,30 +13,7 @@ namespace {
 
 namespace fake = platform::fake;
 
-class EmojiInsertTest : public test::AppTest {
-  protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        set_paste_ops({.write_text = [this](const std::string& text) { record("write:" + text); },
-                       .synthesize_paste = [this] { record("paste"); }});
-    }
-    void TearDown() override {
-        use_shared_paste_helpers();
-        AppTest::TearDown();
-    }
-    void record(const std::string& step) {
-        std::scoped_lock lock(mutex_);
-        steps_.push_back(step);
-    }
-    std::vector<std::string> steps() {
-        std::scoped_lock lock(mutex_);
-        return steps_;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> steps_;
-};
+class EmojiInsertTest : public test::AppTest {};
 
 TEST_F(EmojiInsertTest, HidesCountsAndPastesTheWholeSymbol) {
     enable("emoji_picker");
@@ -46,7 +22,9 @@ TEST_F(EmojiInsertTest, HidesCountsAndPastesTheWholeSymbol) {
 
     EXPECT_EQ(call("emoji_insert", {{"emoji", "⚠️"}}), nullptr);
     EXPECT_FALSE(fake::shell::windows()["emoji"].visible);
-    EXPECT_EQ(steps(), (std::vector<std::string>{"write:\u26A0\uFE0F", "paste"}));
+    EXPECT_EQ(fake::pasteboard::contents().text, "\u26A0\uFE0F");
+    EXPECT_EQ(fake::keyboard::posted(),
+              (std::vector<fake::keyboard::PostedKey>{{.code = paste::key_v, .command = true}}));
     EXPECT_EQ(test::query_text("SELECT use_count FROM emoji_usage WHERE emoji = '\u26A0\uFE0F'"), "1");
 }
 
@@ -67,7 +45,8 @@ TEST_F(EmojiInsertTest, DatabaseFailureReportsAndPastesNothing) {
     auto out = invoke("emoji_insert", {{"emoji", "🔥"}});
     ASSERT_FALSE(out);
     EXPECT_NE(out.error().find("emoji_usage"), std::string::npos) << out.error();
-    EXPECT_TRUE(steps().empty());
+    EXPECT_TRUE(fake::keyboard::posted().empty());
+    EXPECT_EQ(fake::pasteboard::contents().text, std::nullopt);
     // Counts that cannot be read are 0; the search still answers.
     EXPECT_EQ(call("emoji_search", {{"query", "fire"}}),
               test::Json::parse(R"([{"emoji":"🔥","use_count":0}])"));

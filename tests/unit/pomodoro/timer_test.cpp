@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/settings.hpp"
 #include "hotkeys/hotkey_spec.hpp"
 #include "platform/fake/controls.hpp"
 #include "pomodoro/session.hpp"
@@ -18,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fake = platform::fake;
 
+// The clipboard's limit and the pomodoro's minutes are read by the same parser.
 TEST(PomodoroSession, MinuteSettingsParseStrictlyOrFallBack) {
     struct Case {
         std::optional<std::string> stored;
@@ -42,7 +44,8 @@ TEST(PomodoroSession, MinuteSettingsParseStrictlyOrFallBack) {
         {"9223372036854775808", 25},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse_minutes(c.stored, 25), c.expected) << c.stored.value_or("<absent>");
+        EXPECT_EQ(c.stored ? db::parse_integer(*c.stored).value_or(25) : 25, c.expected)
+            << c.stored.value_or("<absent>");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_spec.hpp"
+#include "modules/module.hpp"
 #include "platform/fake/controls.hpp"
 #include "support/core_fixture.hpp"
 
@@ -54,9 +55,8 @@ TEST_F(TrayMenuTest, OnANewDatabaseEveryModuleIsAGreyedLine) {
 }
 
 TEST_F(TrayMenuTest, ModulesThatAreOnOfferTheirPanelWithItsHotkeyOrShowABlackCircle) {
-    for (auto id : {"window_manager", "launcher", "clipboard_manager", "snippet_manager", "shelf",
-                    "quick_task_capture", "pomodoro_timer", "emoji_picker", "dev_scratchpad"}) {
-        enable(id);
+    for (const modules::Module* module : modules::table()) {
+        enable(std::string(module->id));
     }
     EXPECT_EQ(tray_menu(),
               around({

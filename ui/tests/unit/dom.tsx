@@ -4,6 +4,8 @@ import type { ComponentChildren } from 'preact';
 import { vi } from 'vitest';
 import { TransportContext } from '../../src/context';
 import type { Transport } from '../../src/transport';
+import { detailsById, ModuleDetailsContext } from '../../src/views/settings/moduleDetails';
+import { MODULE_DETAILS } from './fakeTransport';
 
 /** Lets pending promise callbacks and the effects they schedule run. */
 export async function settle(): Promise<void> {
@@ -31,7 +33,12 @@ export async function mountWith(transport: Transport, ui: ComponentChildren): Pr
   const root = document.createElement('div');
   document.body.appendChild(root);
   await act(() => {
-    render(<TransportContext.Provider value={transport}>{ui}</TransportContext.Provider>, root);
+    render(
+      <TransportContext.Provider value={transport}>
+        <ModuleDetailsContext.Provider value={detailsById(MODULE_DETAILS)}>{ui}</ModuleDetailsContext.Provider>
+      </TransportContext.Provider>,
+      root,
+    );
   });
   await settle();
   return {

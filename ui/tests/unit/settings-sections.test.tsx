@@ -1,12 +1,12 @@
 import type { FunctionComponent } from 'preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ClipboardSection } from '../../src/views/settings/ClipboardSection';
+import { ClipboardSection } from '../../src/views/clipboard/ClipboardSection';
 import { HotkeyOnlySection } from '../../src/views/settings/HotkeyOnlySection';
-import { LauncherSection } from '../../src/views/settings/LauncherSection';
-import { MODULE_SECTIONS } from '../../src/views/settings/moduleSections';
-import { formatRemaining, PomodoroSection } from '../../src/views/settings/PomodoroSection';
-import { SnippetSection } from '../../src/views/settings/SnippetSection';
-import { WindowManagerSection } from '../../src/views/settings/WindowManagerSection';
+import { LauncherSection } from '../../src/views/launcher/LauncherSection';
+import { moduleView } from '../../src/views/modules';
+import { formatRemaining, PomodoroSection } from '../../src/views/pomodoro/PomodoroSection';
+import { SnippetSection } from '../../src/views/snippets/SnippetSection';
+import { WindowManagerSection } from '../../src/views/window_manager/WindowManagerSection';
 import { advance, byText, choose, click, mountWith, setChecked, settle, texts, typeInto } from './dom';
 import { fail, FakeTransport, spec } from './fakeTransport';
 
@@ -388,7 +388,7 @@ describe('hotkey-only sections', () => {
     ['dev_scratchpad', 'Hotkey di apertura', 'scratchpad', ['KeyH', 'KeyJ', 'Space', 'Backquote']],
   ])('%s: heading, keys and its own commands', async (moduleId, heading, prefix, keys) => {
     const transport = new FakeTransport();
-    const Section = MODULE_SECTIONS[moduleId] as FunctionComponent;
+    const Section = moduleView(moduleId)?.section as FunctionComponent;
     const { root } = await mountWith(transport, <Section />);
     expect(texts(root, 'h3')).toEqual([heading]);
     expect(options(root)).toEqual(keys);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { CommandError } from '../../src/transport';
-import { SnippetSection } from '../../src/views/settings/SnippetSection';
-import { triggerProblem } from '../../src/views/settings/triggerHint';
+import { SnippetSection } from '../../src/views/snippets/SnippetSection';
+import { triggerProblem } from '../../src/views/snippets/triggerHint';
 import { byText, click, mountWith, texts, typeInto } from './dom';
 import { FakeTransport } from './fakeTransport';
 

@@ -1,4 +1,6 @@
+import type { FunctionComponent } from 'preact';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { useOfferedKeys } from './moduleDetails';
 import { HotkeyStateNote } from './hotkeyStates';
 import { Subsection } from './Subsection';
 import { useHotkey } from './useHotkey';
@@ -22,4 +24,14 @@ export function HotkeyOnlySection({ heading, getCmd, setCmd, keys }: Props) {
       </Subsection>
     </div>
   );
+}
+
+/** The section of a module whose only setting is its hotkey, read and written with `<prefix>_…`. */
+export function hotkeyOnlySection(moduleId: string, heading: string, prefix: string): FunctionComponent {
+  return function Section() {
+    const keys = useOfferedKeys(moduleId);
+    return (
+      <HotkeyOnlySection heading={heading} getCmd={`${prefix}_get_hotkey`} setCmd={`${prefix}_set_hotkey`} keys={keys} />
+    );
+  };
 }

@@ -1,8 +1,8 @@
 import type { ModuleInfo } from '../../types';
 import { Toggle } from '../../widgets/Toggle';
+import { moduleView } from '../modules';
 import { ModuleHotkeyMark, SectionModuleContext } from './hotkeyStates';
-import { MODULE_SECTIONS } from './moduleSections';
-import { moduleName } from './names';
+import { useModuleName } from './moduleDetails';
 
 interface Props {
   module: ModuleInfo;
@@ -12,8 +12,8 @@ interface Props {
 }
 
 export function ModuleCard({ module, expanded, onToggleExpanded, onSwitch }: Props) {
-  const name = moduleName(module.id);
-  const Section = MODULE_SECTIONS[module.id];
+  const name = useModuleName(module.id);
+  const Section = moduleView(module.id)?.section;
   const open = module.enabled && expanded;
   return (
     <div class="surface-2 module-card" data-module={module.id}>

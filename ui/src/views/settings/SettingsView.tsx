@@ -1,11 +1,12 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { ModuleInfo, PermissionStatus } from '../../types';
+import type { ModuleDetails, ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
 import { DesktopNotices } from './DesktopNotices';
 import { HotkeyStatesContext, useHotkeyStates } from './hotkeyStates';
 import { LoginSection } from './LoginSection';
+import { detailsById, ModuleDetailsContext } from './moduleDetails';
 import { ModulesSection } from './ModulesSection';
 import { PermissionsSection } from './PermissionsSection';
 
@@ -13,6 +14,7 @@ export function SettingsView() {
   const transport = useTransport();
   const alive = useAlive();
   const [modules, setModules] = useState<ModuleInfo[] | null>(null);
+  const [details, setDetails] = useState<ReadonlyMap<string, ModuleDetails>>(new Map());
   const [permissions, setPermissions] = useState<PermissionStatus[] | null>(null);
   const [loginEnabled, setLoginEnabled] = useState(false);
   const hotkeyStates = useHotkeyStates();
@@ -36,6 +38,9 @@ export function SettingsView() {
       // An event that arrived meanwhile carries a newer list than this answer.
       if (alive.current && !changed) setModules(list);
     }, logError('list_modules'));
+    transport.invoke<ModuleDetails[]>('list_module_details').then((list) => {
+      if (alive.current) setDetails(detailsById(list));
+    }, logError('list_module_details'));
     transport.invoke<PermissionStatus[]>('get_permission_status').then((list) => {
       if (alive.current) setPermissions(list);
     }, logError('get_permission_status'));
@@ -51,7 +56,9 @@ export function SettingsView() {
         <p class="text-sm text-muted">Impostazioni</p>
       </header>
       <HotkeyStatesContext.Provider value={hotkeyStates}>
-        <ModulesSection modules={modules} />
+        <ModuleDetailsContext.Provider value={details}>
+          <ModulesSection modules={modules} />
+        </ModuleDetailsContext.Provider>
       </HotkeyStatesContext.Provider>
       <PermissionsSection permissions={permissions} />
       <LoginSection enabled={loginEnabled} reload={readLoginItem} />

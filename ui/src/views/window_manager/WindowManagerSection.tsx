@@ -4,11 +4,13 @@ import { logError } from '../../ignore';
 import type { HotkeySpec, LayoutInfo, WmHotkey } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
-import { HotkeyStateNote } from './hotkeyStates';
-import { actionLabel, KEYS } from './names';
-import { Subsection } from './Subsection';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { actionLabel } from './actionLabels';
+import { Subsection } from '../settings/Subsection';
+import { HotkeyStateNote } from '../settings/hotkeyStates';
 
 export function WindowManagerSection() {
+  const keys = useOfferedKeys('window_manager');
   const transport = useTransport();
   const alive = useAlive();
   const [hotkeys, setHotkeys] = useState<WmHotkey[] | null>(null);
@@ -88,7 +90,7 @@ export function WindowManagerSection() {
                 <HotkeyEditor
                   label={actionLabel(h.action)}
                   spec={h.hotkey}
-                  keys={KEYS.window_manager}
+                  keys={keys}
                   onChange={(s) => changeHotkey(h.action, s)}
                 />
                 <HotkeyStateNote action={h.action} />

@@ -4,10 +4,10 @@ import { logError } from '../../ignore';
 import type { HotkeySpec, PomodoroSettings, PomodoroStats, PomodoroStatus } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
-import { KEYS } from './names';
-import { HotkeyStateNote } from './hotkeyStates';
-import { Subsection } from './Subsection';
-import { useHotkey } from './useHotkey';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { Subsection } from '../settings/Subsection';
+import { useHotkey } from '../settings/useHotkey';
+import { HotkeyStateNote } from '../settings/hotkeyStates';
 
 export const POMODORO_POLL_MS = 2000;
 
@@ -25,6 +25,7 @@ function minutesOf(text: string): number {
 }
 
 export function PomodoroSection() {
+  const keys = useOfferedKeys('pomodoro_timer');
   const transport = useTransport();
   const alive = useAlive();
   const hotkey = useHotkey('pomodoro_get_hotkey', 'pomodoro_set_hotkey', false);
@@ -135,7 +136,7 @@ export function PomodoroSection() {
         <Subsection title="Hotkey avvia/ferma focus">
           <HotkeyEditor
             spec={hotkey.spec}
-            keys={KEYS.pomodoro_timer}
+            keys={keys}
             onChange={(s) => void hotkey.change(s)}
           />
           <HotkeyStateNote />

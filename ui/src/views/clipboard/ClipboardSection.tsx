@@ -3,12 +3,13 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
-import { KEYS } from './names';
-import { HotkeyStateNote } from './hotkeyStates';
-import { Subsection } from './Subsection';
-import { useHotkey } from './useHotkey';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { Subsection } from '../settings/Subsection';
+import { useHotkey } from '../settings/useHotkey';
+import { HotkeyStateNote } from '../settings/hotkeyStates';
 
 export function ClipboardSection() {
+  const keys = useOfferedKeys('clipboard_manager');
   const transport = useTransport();
   const alive = useAlive();
   const hotkey = useHotkey('clipboard_get_hotkey', 'clipboard_set_hotkey');
@@ -35,7 +36,7 @@ export function ClipboardSection() {
       <Subsection title="Hotkey di apertura storico">
         <HotkeyEditor
           spec={hotkey.spec}
-          keys={KEYS.clipboard_manager}
+          keys={keys}
           onChange={(s) => void hotkey.change(s)}
         />
         <HotkeyStateNote />

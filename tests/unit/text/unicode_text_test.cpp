@@ -1,11 +1,12 @@
-#include "launcher/text.hpp"
+#include "text/unicode_text.hpp"
 
 #include <gtest/gtest.h>
 
-namespace brumeta::launcher {
+namespace brumeta {
 namespace {
 
-TEST(LauncherTextTest, LowerCasingIsFullUnicode) {
+// The launcher and the emoji search both fold with this one function.
+TEST(UnicodeTextTest, LowerCasingIsFullUnicode) {
     struct Case {
         const char* in;
         const char* out;
@@ -14,6 +15,8 @@ TEST(LauncherTextTest, LowerCasingIsFullUnicode) {
         {"README.md", "readme.md"},
         {"ÀÉÎÕÜ Straße", "àéîõü straße"},
         {"İstanbul", "i\u0307stanbul"},
+        {"ΣΟΦΟΣ", "σοφο\u03c2"},
+        {"Straße", "straße"},
         {"ΟΔΟΣ ΟΔΟΣ.", "οδο\u03c2 οδο\u03c2."},
         {"Σ", "σ"},
         {"ΑΣΑ", "ασα"},
@@ -27,18 +30,18 @@ TEST(LauncherTextTest, LowerCasingIsFullUnicode) {
     }
 }
 
-TEST(LauncherTextTest, TrimDropsUnicodeWhiteSpaceOnly) {
+TEST(UnicodeTextTest, TrimDropsUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(text::trim(" \t\u00a0x y\u2003\n"), "x y");
     EXPECT_EQ(text::trim("\u200bx"), "\u200bx") << "zero-width space is not white space";
     EXPECT_EQ(text::trim("   "), "");
     EXPECT_EQ(text::trim("x\xa0"), "x\xa0") << "a stray continuation byte stays";
 }
 
-TEST(LauncherTextTest, InvalidUtf8IsReplaced) {
+TEST(UnicodeTextTest, InvalidUtf8IsReplaced) {
     EXPECT_EQ(text::valid_utf8("ok"), "ok");
     EXPECT_EQ(text::valid_utf8("a\xc3(b"), "a\uFFFD(b");
     EXPECT_EQ(text::valid_utf8("\xed\xa0\x80"), "\uFFFD\uFFFD\uFFFD") << "an encoded surrogate";
 }
 
 } // namespace
-} // namespace brumeta::launcher
+} // namespace brumeta

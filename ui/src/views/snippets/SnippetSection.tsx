@@ -5,15 +5,16 @@ import { CommandError } from '../../transport';
 import type { Snippet } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
-import { KEYS } from './names';
-import { HotkeyStateNote } from './hotkeyStates';
-import { Subsection } from './Subsection';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { Subsection } from '../settings/Subsection';
+import { HotkeyStateNote } from '../settings/hotkeyStates';
 import { triggerProblem } from './triggerHint';
-import { useHotkey } from './useHotkey';
+import { useHotkey } from '../settings/useHotkey';
 
 export const PAUSED_POLL_MS = 1500;
 
 export function SnippetSection() {
+  const keys = useOfferedKeys('snippet_manager');
   const transport = useTransport();
   const alive = useAlive();
   const hotkey = useHotkey('snippets_get_hotkey', 'snippets_set_hotkey');
@@ -130,7 +131,7 @@ export function SnippetSection() {
           )}
           <HotkeyEditor
             spec={hotkey.spec}
-            keys={KEYS.snippet_manager}
+            keys={keys}
             onChange={(s) => void hotkey.change(s)}
           />
           <HotkeyStateNote />

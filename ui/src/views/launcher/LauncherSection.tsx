@@ -4,15 +4,16 @@ import { logError } from '../../ignore';
 import type { HotkeySpec } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
-import { HotkeyStateNote } from './hotkeyStates';
-import { KEYS } from './names';
-import { Subsection } from './Subsection';
-import { useHotkey } from './useHotkey';
+import { useOfferedKeys } from '../settings/moduleDetails';
+import { Subsection } from '../settings/Subsection';
+import { useHotkey } from '../settings/useHotkey';
+import { HotkeyStateNote } from '../settings/hotkeyStates';
 
 /** Delay before reading back what the core actually bound after a change. */
 export const READ_BACK_DELAY_MS = 150;
 
 export function LauncherSection() {
+  const keys = useOfferedKeys('launcher');
   const transport = useTransport();
   const alive = useAlive();
   const hotkey = useHotkey('launcher_get_hotkey', 'launcher_set_hotkey');
@@ -50,7 +51,7 @@ export function LauncherSection() {
           <span class="font-medium">{label ? label : '—'}</span>{' '}
           <span class="text-muted">(se Cmd+Space è occupato da Spotlight, viene usato Option+Space)</span>
         </p>
-        <HotkeyEditor spec={hotkey.spec} keys={KEYS.launcher} onChange={(s) => void change(s)} />
+        <HotkeyEditor spec={hotkey.spec} keys={keys} onChange={(s) => void change(s)} />
         <HotkeyStateNote />
       </Subsection>
       <Subsection title="Indice locale">
