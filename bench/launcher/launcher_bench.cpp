@@ -19,8 +19,8 @@
 #include "app/dispatcher.hpp"
 #include "launcher/files.hpp"
 #include "launcher/module.hpp"
-#include "text/unicode_text.hpp"
 #include "platform/fake/controls.hpp"
+#include "text/unicode_text.hpp"
 
 namespace {
 

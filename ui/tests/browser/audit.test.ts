@@ -121,6 +121,9 @@ async function auditBothThemes(page: Page, where: string, found: Record<string, 
   }
 }
 
+// Every view in turn, each audited twice: far longer than one page's test on a loaded machine.
+const AUDIT_TIMEOUT_MS = 300_000;
+
 describe('accessibility audit of every view, light and dark', () => {
   it('finds nothing serious in the empty views', async () => {
     const found: Record<string, Finding[]> = {};
@@ -130,7 +133,7 @@ describe('accessibility audit of every view, light and dark', () => {
       await page.context().close();
     }
     expect(found).toEqual({});
-  });
+  }, AUDIT_TIMEOUT_MS);
 
   it('finds nothing serious in the views with content and every settings section open', async () => {
     await populate();
@@ -152,5 +155,5 @@ describe('accessibility audit of every view, light and dark', () => {
     }
     await page.context().close();
     expect(found).toEqual({});
-  });
+  }, AUDIT_TIMEOUT_MS);
 });
