@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "desktop/capabilities.hpp"
 #include "events/events.hpp"
 #include "platform/session.hpp"
 #include "platform/tray.hpp"
@@ -13,9 +14,6 @@ std::vector<std::string> notices() {
     std::vector<std::string> lines;
     if (!platform::tray::host_available()) {
         lines.emplace_back(no_tray_notice);
-    }
-    if (platform::session::is_wayland()) {
-        lines.emplace_back(wayland_notice);
     }
     return lines;
 }
@@ -31,6 +29,7 @@ void watch() {
             windows::show_settings();
         }
         events::emit(notices_event, events::Json(notices()), "settings");
+        send_capabilities();
     });
     if (!platform::tray::host_available()) {
         windows::show_settings();
