@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_backend.hpp"
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/offered_features.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/session.hpp"
 
@@ -46,7 +47,9 @@ const ShellSurfaceBackend& shell_surfaces() {
         if (session_choice().protocol == DisplayProtocol::x11) {
             return x11_shell_surfaces;
         }
-        return layer_shell_offered() ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
+        const bool layer_shell = layer_shell_offered();
+        set_feature(desktop_offers::layer_shell, layer_shell);
+        return layer_shell ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
     }();
     return surfaces;
 }
@@ -70,8 +73,9 @@ session::Display session::display() {
 std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> hotkey_facility::create_manager() {
     return desktop_backend().hotkeys.create_manager();
 }
-std::expected<void, std::string> hotkey_facility::register_hotkey(Manager& manager, const Hotkey& hotkey) {
-    return desktop_backend().hotkeys.register_hotkey(manager, hotkey);
+std::expected<void, std::string> hotkey_facility::register_hotkey(Manager& manager, const Hotkey& hotkey,
+                                                                  const HotkeyLabel& label) {
+    return desktop_backend().hotkeys.register_hotkey(manager, hotkey, label);
 }
 void hotkey_facility::unregister_hotkey(Manager& manager, const Hotkey& hotkey) {
     desktop_backend().hotkeys.unregister_hotkey(manager, hotkey);
