@@ -25,6 +25,7 @@ constexpr std::array app_rows{
     command::Row{"close_settings_window", windows::commands::close_settings},
     command::Row{"quit_app", windows::commands::quit_app},
     command::Row{"get_desktop_notices", desktop::commands::get_notices},
+    command::Row{"get_desktop_capabilities", desktop::commands::get_capabilities},
 };
 
 } // namespace

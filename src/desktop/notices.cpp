@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "desktop/capabilities.hpp"
 #include "events/events.hpp"
 #include "platform/session.hpp"
 #include "platform/tray.hpp"
@@ -14,14 +15,11 @@ std::vector<std::string> notices() {
     if (!platform::tray::host_available()) {
         lines.emplace_back(no_tray_notice);
     }
-    if (platform::session::is_wayland()) {
-        lines.emplace_back(wayland_notice);
-    }
     return lines;
 }
 
 void watch() {
-    if (platform::session::is_wayland()) {
+    if (platform::session::display() == platform::session::Display::xwayland) {
         std::fputs("[brumeta] sessione Wayland: scorciatoie globali, espansione degli snippet e gestione "
                    "delle finestre funzionano solo con le applicazioni X11 (XWayland)\n",
                    stderr);
@@ -31,6 +29,7 @@ void watch() {
             windows::show_settings();
         }
         events::emit(notices_event, events::Json(notices()), "settings");
+        send_capabilities();
     });
     if (!platform::tray::host_available()) {
         windows::show_settings();

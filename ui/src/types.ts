@@ -106,3 +106,12 @@ export interface ModuleDetails {
   display_name: string;
   offered_keys: string[];
 }
+
+/** One row of the settings section "Desktop": what works on this desktop. */
+export interface DesktopCapability {
+  id: string;
+  name: string;
+  status: 'works' | 'needs_action' | 'not_possible';
+  detail: string;
+  lines: string[];
+}

@@ -21,7 +21,7 @@ struct State {
     std::optional<std::string> fail_create;
     bool host = true;
     std::function<void(bool)> on_host_change;
-    bool wayland = false;
+    session::Display display = session::Display::x11;
     std::optional<std::string> window_manager;
 };
 
@@ -41,7 +41,7 @@ void reset_tray() {
     s.fail_create.reset();
     s.host = true;
     s.on_host_change = nullptr;
-    s.wayland = false;
+    s.display = platform::session::Display::x11;
     s.window_manager.reset();
 }
 } // namespace fake::detail
@@ -102,7 +102,13 @@ void watch_host(std::function<void(bool available)> on_change) {
 bool session::is_wayland() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    return s.wayland;
+    return s.display != Display::x11;
+}
+
+session::Display session::display() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.display;
 }
 
 std::optional<std::string> session::window_manager_name() {
@@ -120,7 +126,13 @@ void fake::session::set_window_manager(std::optional<std::string> name) {
 void fake::session::set_wayland(bool wayland) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    s.wayland = wayland;
+    s.display = wayland ? platform::session::Display::xwayland : platform::session::Display::x11;
+}
+
+void fake::session::set_display(platform::session::Display display) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.display = display;
 }
 
 namespace fake::tray {

@@ -160,6 +160,7 @@ function coreDefaults(): Record<string, Handler> {
     get_desktop_notices: () => [],
     list_hotkey_states: () => [],
     wm_desktop_keys_note: () => null,
+    get_desktop_capabilities: () => [],
     wm_list_hotkeys: () =>
       ['left_half', 'right_half', 'maximize'].map((action, i) => ({
         action,

@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { ModuleDetails, ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
 import { DesktopNotices } from './DesktopNotices';
+import { DesktopSection } from './DesktopSection';
 import { HotkeyStatesContext, useHotkeyStates } from './hotkeyStates';
 import { LoginSection } from './LoginSection';
 import { detailsById, ModuleDetailsContext } from './moduleDetails';
@@ -61,6 +62,7 @@ export function SettingsView() {
         </ModuleDetailsContext.Provider>
       </HotkeyStatesContext.Provider>
       <PermissionsSection permissions={permissions} />
+      <DesktopSection />
       <LoginSection enabled={loginEnabled} reload={readLoginItem} />
     </div>
   );

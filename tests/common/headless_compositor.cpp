@@ -1,0 +1,397 @@
+#include "headless_compositor.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace brumeta::test_wayland {
+namespace {
+
+using namespace std::chrono_literals;
+using test_process::Options;
+using test_process::Process;
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string tail_of(const std::string& text, std::size_t bytes) {
+    return text.size() <= bytes ? text : text.substr(text.size() - bytes);
+}
+
+// The socket a compositor created in `dir` ("wayland-0", not its ".lock"), or empty.
+std::string wayland_socket_in(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with("wayland-") && !name.ends_with(".lock") && entry.is_socket(ec)) {
+            return entry.path().string();
+        }
+    }
+    return {};
+}
+
+bool still_running(Process& p) {
+    return !p.wait(0ms).has_value();
+}
+
+// Stops a process group started through setsid and waits until its leader has ended; the
+// services the bus started in it go with it.
+void stop_group(std::unique_ptr<Process>& leader) {
+    if (leader && leader->started()) {
+        ::kill(-leader->pid(), SIGTERM);
+        if (!leader->wait(10s)) {
+            ::kill(-leader->pid(), SIGKILL);
+            leader->wait(10s);
+        }
+        // Members that outlive their leader still carry its group id.
+        const bool gone = eventually([&] { return ::kill(-leader->pid(), 0) != 0; }, 10s);
+        if (!gone) {
+            ::kill(-leader->pid(), SIGKILL);
+        }
+    }
+    leader.reset();
+}
+
+} // namespace
+
+bool eventually(const std::function<bool()>& fact, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (fact()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+HeadlessCompositor::HeadlessCompositor(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / ("brumeta-" + name + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error_ = "mkdtemp: " + std::string(std::strerror(errno));
+        return;
+    }
+    scratch_ = pattern;
+    runtime_dir_ = scratch_ / "runtime";
+    log_path_ = scratch_ / "compositor.log";
+    for (const char* sub : {"runtime", "home", "config", "data", "cache"}) {
+        fs::create_directories(scratch_ / sub);
+    }
+    fs::permissions(scratch_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(runtime_dir_, fs::perms::owner_all);
+}
+
+HeadlessCompositor::~HeadlessCompositor() {
+    if (!scratch_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratch_, ec);
+    }
+}
+
+void HeadlessCompositor::fail(const std::string& why) {
+    error_ = why + "\n--- compositor log (end) ---\n" + tail_of(log(), 4000);
+}
+
+std::string HeadlessCompositor::log() const {
+    return read_text(log_path_);
+}
+
+void HeadlessCompositor::start_bus(const std::vector<std::string>& env) {
+    bus_ = std::make_unique<Process>(Options{
+        .argv = {"setsid", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
+                 "--address=unix:path=" + (runtime_dir_ / "bus").string()},
+        .env = env,
+        .pipe_stdout = true,
+        .stderr_file = scratch_ / "bus.log",
+    });
+    auto address = bus_->started() ? bus_->read_line(30s) : std::nullopt;
+    if (!address || address->empty()) {
+        error_ = "the private session bus did not start: " + read_text(scratch_ / "bus.log");
+        return;
+    }
+    bus_address_ = *address;
+}
+
+void HeadlessCompositor::stop_bus() {
+    stop_group(bus_);
+}
+
+std::vector<std::string> HeadlessCompositor::client_env() const {
+    std::vector<std::string> env = {
+        "WAYLAND_DISPLAY=" + wayland_display_,
+        "XDG_SESSION_TYPE=wayland",
+        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
+        "HOME=" + (scratch_ / "home").string(),
+        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+        "DISPLAY=",
+        "GDK_BACKEND=",
+        "NO_AT_BRIDGE=1",
+    };
+    if (!bus_address_.empty()) {
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address_);
+    }
+    return env;
+}
+
+// --- Sway ---
+
+HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
+    if (!ready()) {
+        return;
+    }
+    std::vector<std::string> argv;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) {
+            error_ = "Sway refuses root and there is no user 'nobody' to run it as";
+            return;
+        }
+        for (const char* sub : {"runtime", "home", "config", "cache", "data"}) {
+            if (::chown((scratch_ / sub).c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+                error_ = "chown: " + std::string(std::strerror(errno));
+                return;
+            }
+        }
+        argv = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+    }
+    const auto config = scratch_ / "sway.conf";
+    // No XWayland: clients under test must be native. No key bindings, so every key typed goes
+    // to the focused client.
+    std::ofstream(config) << "xwayland disable\n"
+                             "output * mode 1280x800\n"
+                             "focus_follows_mouse no\n";
+    swaysock_ = (runtime_dir_ / "sway-ipc.sock").string();
+    // -d: the debug log records layer surfaces, which Sway's IPC does not list.
+    argv.insert(argv.end(), {"sway", "-d", "-c", config.string()});
+    sway_ = std::make_unique<Process>(Options{
+        .argv = argv,
+        .env = {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                "WLR_HEADLESS_OUTPUTS=1", "XDG_RUNTIME_DIR=" + runtime_dir_.string(), "SWAYSOCK=" + swaysock_,
+                "HOME=" + (scratch_ / "home").string(), "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+                "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+                "DISPLAY=", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="},
+        .stderr_file = log_path_,
+    });
+    if (!sway_->started()) {
+        error_ = sway_->error();
+        return;
+    }
+    const bool up = eventually(
+        [&] {
+            if (!still_running(*sway_)) {
+                return true;
+            }
+            wayland_display_ = wayland_socket_in(runtime_dir_);
+            return !wayland_display_.empty() &&
+                   swaymsg({"-t", "get_version"}).find("\"major\"") != std::string::npos;
+        },
+        60s);
+    if (!still_running(*sway_)) {
+        fail("sway ended during its start");
+        return;
+    }
+    if (!up) {
+        fail("sway did not answer on its IPC socket within 60 s");
+        return;
+    }
+    resident_keyboard_ =
+        std::make_unique<Process>(Options{.argv = {"wtype", "-s", "86400000"}, .env = client_env()});
+    if (!eventually([&] { return swaymsg({"-t", "get_seats"}).find("\"keyboard\"") != std::string::npos; })) {
+        fail("the seat got no keyboard");
+        return;
+    }
+    start_bus({"XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland_display_,
+               "SWAYSOCK=" + swaysock_, "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
+               "HOME=" + (scratch_ / "home").string(), "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+               "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+               "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+               "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=1"});
+}
+
+HeadlessSway::~HeadlessSway() {
+    stop_bus();
+    resident_keyboard_.reset();
+    if (sway_ && sway_->started()) {
+        sway_->signal(SIGTERM);
+        if (!sway_->wait(10s)) {
+            sway_->signal(SIGKILL);
+            sway_->wait(10s);
+        }
+    }
+    sway_.reset();
+}
+
+std::vector<std::string> HeadlessSway::client_env() const {
+    auto env = HeadlessCompositor::client_env();
+    env.push_back("SWAYSOCK=" + swaysock_);
+    env.push_back("XDG_CURRENT_DESKTOP=sway");
+    return env;
+}
+
+std::string HeadlessSway::swaymsg(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {"swaymsg", "-s", swaysock_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_process::output_of(argv);
+}
+
+// --- KWin ---
+
+HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
+    if (!ready()) {
+        return;
+    }
+    const auto bin = scratch_ / "bin";
+    fs::create_directories(bin);
+    const auto kwin = bin / "kwin_wayland";
+    std::error_code ec;
+    // A plain copy drops the file capability (an extended attribute) and keeps the name.
+    fs::copy_file("/usr/bin/kwin_wayland", kwin, ec);
+    if (ec) {
+        error_ = "cannot copy /usr/bin/kwin_wayland: " + ec.message();
+        return;
+    }
+    const std::string socket_name = "wayland-kwin";
+    const std::vector<std::string> desktop_env = {
+        "XDG_CURRENT_DESKTOP=KDE",
+        "XDG_SESSION_TYPE=wayland",
+        "XDG_SESSION_DESKTOP=KDE",
+        "KDE_FULL_SESSION=true",
+        "KDE_SESSION_VERSION=5",
+        "QT_QPA_PLATFORM=wayland",
+        "WAYLAND_DISPLAY=" + socket_name,
+        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
+        "HOME=" + (scratch_ / "home").string(),
+        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+        "DISPLAY=",
+        "DBUS_SESSION_BUS_ADDRESS=",
+        "NO_AT_BRIDGE=1",
+    };
+    start_bus(desktop_env);
+    if (!ready()) {
+        return;
+    }
+    auto kwin_env = desktop_env;
+    kwin_env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address_);
+    kwin_env.push_back("WAYLAND_DISPLAY=");
+    kwin_env.push_back("KWIN_XKB_DEFAULT_KEYMAP=1");
+    // Scripts' print() goes to the log, where run_script reads it.
+    kwin_env.push_back("QT_LOGGING_RULES=kwin_scripting=true");
+    kwin_ = std::make_unique<Process>(Options{
+        .argv = {"setsid", kwin.string(), "--virtual", "--no-lockscreen", "--socket", socket_name, "--width",
+                 "1280", "--height", "800"},
+        .env = kwin_env,
+        .stderr_file = log_path_,
+    });
+    if (!kwin_->started()) {
+        error_ = kwin_->error();
+        return;
+    }
+    const auto socket = runtime_dir_ / socket_name;
+    const bool up = eventually(
+        [&] {
+            if (!still_running(*kwin_)) {
+                return true;
+            }
+            return fs::exists(socket) &&
+                   dbus_send({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.NameHasOwner", "string:org.kde.KWin"})
+                           .find("boolean true") != std::string::npos;
+        },
+        60s);
+    if (!still_running(*kwin_)) {
+        fail("kwin_wayland ended during its start");
+        return;
+    }
+    if (!up) {
+        fail("kwin_wayland did not take its bus name within 60 s");
+        return;
+    }
+    wayland_display_ = socket.string();
+    // Starts the portal and its KDE backend, and waits for their answer.
+    const auto version = dbus_send({"--reply-timeout=60000", "--dest=org.freedesktop.portal.Desktop",
+                                    "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Properties.Get",
+                                    "string:org.freedesktop.portal.GlobalShortcuts", "string:version"});
+    if (version.find("uint32") == std::string::npos) {
+        fail("the desktop portal offers no GlobalShortcuts on the private bus: " + version);
+    }
+}
+
+HeadlessKwin::~HeadlessKwin() {
+    stop_group(kwin_);
+    stop_bus();
+}
+
+std::vector<std::string> HeadlessKwin::client_env() const {
+    auto env = HeadlessCompositor::client_env();
+    env.push_back("XDG_CURRENT_DESKTOP=KDE");
+    env.push_back("XDG_SESSION_DESKTOP=KDE");
+    env.push_back("KDE_FULL_SESSION=true");
+    env.push_back("KDE_SESSION_VERSION=5");
+    return env;
+}
+
+std::optional<std::vector<std::string>> HeadlessKwin::run_script(const std::string& body) {
+    const std::string tag = "brumeta-probe-" + std::to_string(++scripts_);
+    const auto path = scratch_ / (tag + ".js");
+    std::ofstream(path) << "function say() { print(\"" << tag
+                        << "\", Array.prototype.join.call(arguments, \" \")); }\n"
+                        << body << "\nprint(\"" << tag << "-end\");\n";
+    const auto loaded = dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript",
+                                   "string:" + path.string(), "string:" + tag});
+    const auto number = loaded.find("int32 ");
+    if (number == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string id = std::to_string(std::atoi(loaded.c_str() + number + 6));
+    // KWin 5.27 puts a loaded script at /N; Plasma 6 at /Scripting/ScriptN.
+    if (dbus_send({"--dest=org.kde.KWin", "/" + id, "org.kde.kwin.Script.run"}).empty()) {
+        dbus_send({"--dest=org.kde.KWin", "/Scripting/Script" + id, "org.kde.kwin.Script.run"});
+    }
+    const std::string said = "js: " + tag + " ";
+    std::optional<std::vector<std::string>> lines;
+    eventually(
+        [&] {
+            const auto text = log();
+            if (text.find("js: " + tag + "-end") == std::string::npos) {
+                return false;
+            }
+            lines.emplace();
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                if (const auto at = line.find(said); at != std::string::npos) {
+                    lines->push_back(line.substr(at + said.size()));
+                }
+            }
+            return true;
+        },
+        30s);
+    dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + tag});
+    return lines;
+}
+
+std::string HeadlessCompositor::dbus_send(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {"dbus-send", "--bus=" + bus_address_, "--print-reply"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_process::output_of(argv);
+}
+
+} // namespace brumeta::test_wayland
