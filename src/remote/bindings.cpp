@@ -63,13 +63,13 @@ std::vector<Binding> enabled_bindings() {
             continue;
         }
         if (module->hotkey) {
-            Binding binding{.id = module->panel ? module->panel->window.label : std::string(module->id),
+            Binding binding{.id = module->panel ? module->panel->label : std::string(module->id),
                             .description = module_description(*module),
                             .spec = modules::stored_hotkey(*module),
                             .module_id = std::string(module->id),
                             .command = std::nullopt};
             if (module->panel) {
-                binding.command = Request{Kind::toggle, module->panel->window.label};
+                binding.command = Request{Kind::toggle, module->panel->label};
             }
             out.push_back(std::move(binding));
             continue;
@@ -105,7 +105,7 @@ platform::HotkeyLabel label_for(const std::string& module, const platform::Hotke
         }
         return label;
     }
-    label.id = row->panel ? row->panel->window.label : std::string(row->id);
+    label.id = row->panel ? row->panel->label : std::string(row->id);
     label.description = module_description(*row);
     return label;
 }

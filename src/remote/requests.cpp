@@ -23,7 +23,7 @@ constexpr const char* window_manager_id = "window_manager";
 
 const modules::Module* module_of_panel(const std::string& label) {
     for (const modules::Module* module : modules::table()) {
-        if (module->panel && module->panel->window.label == label) {
+        if (module->panel && module->panel->label == label) {
             return module;
         }
     }
@@ -57,7 +57,7 @@ std::vector<std::string> toggle_labels() {
     std::vector<std::string> labels{settings_label};
     for (const modules::Module* module : modules::table()) {
         if (module->panel) {
-            labels.push_back(module->panel->window.label);
+            labels.push_back(module->panel->label);
         }
     }
     return labels;
