@@ -11,8 +11,16 @@
 namespace brumeta::paste {
 
 // Posts one paste keystroke: Command+V (Control+V on Linux). A terminal emulator takes
-// Control+Shift+V there, so Shift is added when the focused window is one.
+// Control+Shift+V there, so Shift is added when the focused window is one. Where posted keys
+// reach no other application, a notification says the text is on the clipboard instead.
 void synthesize_cmd_v();
+
+// Start-up: the desktop's consent to posted keys (a restore token) is kept in the settings
+// store under `consent_setting_key`. Main thread.
+void keep_consent_in_settings();
+inline constexpr const char* consent_setting_key = "desktop.key_consent_token";
+inline constexpr const char* clipboard_only_notice =
+    "Testo copiato negli appunti: incollalo con Ctrl+V (questo desktop non lascia a brumeta premere tasti).";
 
 // Posts `count` backspaces, writes the text to the clipboard, waits 20 ms, then pastes.
 void backspace_and_paste(std::size_t count, const std::string& text);

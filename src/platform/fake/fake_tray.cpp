@@ -22,6 +22,7 @@ struct State {
     bool host = true;
     std::function<void(bool)> on_host_change;
     bool wayland = false;
+    bool keys = true;
 };
 
 State& state() {
@@ -41,6 +42,7 @@ void reset_tray() {
     s.host = true;
     s.on_host_change = nullptr;
     s.wayland = false;
+    s.keys = true;
 }
 } // namespace fake::detail
 
@@ -96,6 +98,18 @@ void watch_host(std::function<void(bool available)> on_change) {
 }
 
 } // namespace tray
+
+bool session::can_post_keys() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.keys;
+}
+
+void fake::session::set_can_post_keys(bool can) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.keys = can;
+}
 
 bool session::is_wayland() {
     auto& s = state();

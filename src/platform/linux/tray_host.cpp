@@ -142,6 +142,11 @@ void tray::watch_host(std::function<void(bool available)> on_change) {
     host_state().on_change = std::move(on_change);
 }
 
+bool session::can_post_keys() {
+    // XTEST reaches every X11 client.
+    return true;
+}
+
 bool session::is_wayland() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
