@@ -19,7 +19,7 @@ std::vector<std::string> notices() {
 }
 
 void watch() {
-    if (platform::session::is_wayland()) {
+    if (platform::session::display() == platform::session::Display::xwayland) {
         std::fputs("[brumeta] sessione Wayland: scorciatoie globali, espansione degli snippet e gestione "
                    "delle finestre funzionano solo con le applicazioni X11 (XWayland)\n",
                    stderr);

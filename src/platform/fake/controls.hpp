@@ -13,6 +13,7 @@
 
 #include "platform/applications.hpp"
 #include "platform/desktop_offers.hpp"
+#include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
 
@@ -78,8 +79,10 @@ void set_host(bool available);
 } // namespace tray
 
 namespace session {
-// The session is Wayland (false after a reset).
+// The session is Wayland, brumeta on XWayland there (false after a reset).
 void set_wayland(bool wayland);
+// How brumeta reaches the display (X11 after a reset).
+void set_display(platform::session::Display display);
 // Posted keys reach the other applications (true after a reset).
 void set_can_post_keys(bool can);
 } // namespace session

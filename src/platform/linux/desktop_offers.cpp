@@ -82,7 +82,18 @@ namespace desktop_offers {
 Offers current() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    const Session fallback = session::is_wayland() ? Session::x11_on_wayland : Session::x11;
+    // The session choice made at start, unless a backend set it.
+    Session fallback = Session::x11;
+    switch (session::display()) {
+    case session::Display::x11:
+        break;
+    case session::Display::wayland:
+        fallback = Session::wayland;
+        break;
+    case session::Display::xwayland:
+        fallback = Session::x11_on_wayland;
+        break;
+    }
     return {.session = s.session.value_or(fallback), .desktop = desktop_name(), .features = s.features};
 }
 

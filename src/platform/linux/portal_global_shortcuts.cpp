@@ -13,6 +13,7 @@
 #include <gio/gio.h>
 
 #include "platform/desktop_offers.hpp"
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_request.hpp"
@@ -373,3 +374,33 @@ std::optional<std::string> trigger_of(const std::string& id) {
 }
 
 } // namespace brumeta::platform::linux_desktop::portal_shortcuts
+
+namespace brumeta::platform::linux_desktop {
+namespace {
+
+struct PortalManager : hotkey_facility::Manager {};
+
+std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> create_portal_manager() {
+    if (auto opened = portal_shortcuts::open(); !opened) {
+        return std::unexpected(opened.error());
+    }
+    return std::make_shared<PortalManager>();
+}
+
+} // namespace
+
+const HotkeyBackend portal_hotkeys = {
+    .means = "global-shortcuts-portal",
+    .available = true,
+    .create_manager = create_portal_manager,
+    .register_hotkey =
+        [](hotkey_facility::Manager&, const Hotkey& hotkey, const HotkeyLabel& label) {
+            return portal_shortcuts::register_hotkey(hotkey, label);
+        },
+    .unregister_hotkey = [](hotkey_facility::Manager&,
+                            const Hotkey& hotkey) { portal_shortcuts::unregister_hotkey(hotkey); },
+    .next_event = portal_shortcuts::next_event,
+    .close_events = portal_shortcuts::close_events,
+};
+
+} // namespace brumeta::platform::linux_desktop
