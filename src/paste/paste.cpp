@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string_view>
 
+#include "db/settings.hpp"
+#include "platform/key_consent.hpp"
+#include "platform/notify.hpp"
 #include "platform/pasteboard.hpp"
+#include "platform/session.hpp"
 #include "platform/shell.hpp"
 
 namespace brumeta {
@@ -58,7 +63,21 @@ bool paste::is_terminal_class(const std::string& window_class) {
     return std::ranges::find(terminal_classes, std::string_view{lower}) != terminal_classes.end();
 }
 
+void paste::keep_consent_in_settings() {
+    platform::key_consent::keep_in(
+        [] { return db::read_setting(consent_setting_key); },
+        [](const std::string& token) {
+            if (auto kept = db::write_setting(consent_setting_key, token); !kept) {
+                std::fprintf(stderr, "[brumeta] consenso ai tasti non salvato: %s\n", kept.error().c_str());
+            }
+        });
+}
+
 void paste::synthesize_cmd_v() {
+    if (!platform::session::can_post_keys()) {
+        platform::notify::show("brumeta", clipboard_only_notice);
+        return;
+    }
     const auto focused = platform::keyboard::focused_window_class();
     post(key_v, {.command = true, .shift = focused && is_terminal_class(*focused)});
 }

@@ -4,6 +4,8 @@
 
 #include "platform/click_outside.hpp"
 #include "platform/linux/offered_features.hpp"
+#include "platform/linux/portal_global_shortcuts.hpp"
+#include "platform/linux/portal_remote_desktop.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/session.hpp"
 
@@ -32,6 +34,15 @@ DesktopBackend choose_backend(const SessionChoice& session) {
                            .clipboard = gtk_clipboard,
                            .click_outside = no_click_outside};
     backend.clipboard.watches = false;
+    // Where the desktop's portal binds global shortcuts or posts keys with the person's consent.
+    if (portal_shortcuts::offered()) {
+        backend.hotkeys = portal_hotkeys;
+    }
+    if (portal_remote_desktop::offered()) {
+        backend.keyboard.means = "remote-desktop-portal";
+        backend.keyboard.typing = true;
+        backend.keyboard.post_key = portal_remote_desktop::post_key;
+    }
     return backend;
 }
 
@@ -60,6 +71,10 @@ using linux_desktop::desktop_backend;
 
 bool session::is_wayland() {
     return linux_desktop::session_choice().wayland_session;
+}
+
+bool session::can_post_keys() {
+    return desktop_backend().keyboard.typing;
 }
 
 session::Display session::display() {

@@ -151,6 +151,8 @@ extern const ShellSurfaceBackend wayland_toplevel_surfaces;
 bool layer_shell_offered();
 // What a Wayland session offers on every desktop without a backend of its own: nothing, said so.
 extern const HotkeyBackend wayland_no_hotkeys;
+// The desktop binds the keys: its GlobalShortcuts portal (portal_global_shortcuts.cpp).
+extern const HotkeyBackend portal_hotkeys;
 extern const KeyboardBackend wayland_no_keyboard;
 extern const WindowControlBackend wayland_display_only;
 extern const ClickOutsideBackend no_click_outside;
