@@ -4,7 +4,9 @@
 import gi
 
 gi.require_version("Gtk", "3.0")
-from gi.repository import Gtk  # noqa: E402
+from gi.repository import GLib, Gtk  # noqa: E402
+
+GLib.set_prgname("campo-di-testo")  # the window's app_id
 
 
 def say(line):

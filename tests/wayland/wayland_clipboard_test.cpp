@@ -14,6 +14,7 @@
 
 #include "headless_compositor.hpp"
 #include "platform/linux/wayland_data_control.hpp"
+#include "platform/linux/sway_ipc.hpp"
 #include "platform/linux/wayland_virtual_keyboard.hpp"
 #include "process.hpp"
 
@@ -137,6 +138,9 @@ TEST(VirtualKeyboard, APasteAndBackspacesReachANativeWindow) {
     test_process::Process window(
         {.argv = {"/usr/bin/python3", BRUMETA_TEXT_WINDOW}, .env = env, .pipe_stdout = true});
     ASSERT_TRUE(window.read_line_starting("ready", 60s));
+    // The paste keystroke is chosen by the focused window's app_id (terminals take Shift too).
+    setenv("SWAYSOCK", dynamic_cast<HeadlessSway&>(*DESKTOP).swaysock().c_str(), 1);
+    EXPECT_EQ(platform::linux_desktop::sway_ipc::focused_app_id(), "campo-di-testo");
     data_control::write_text("incollato da brumeta");
     keyboard::press(KEY_V, true, false);
     EXPECT_EQ(window.read_line_starting("text: ", 30s), "text: incollato da brumeta");
