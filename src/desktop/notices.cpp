@@ -14,14 +14,21 @@ std::vector<std::string> notices() {
     if (!platform::tray::host_available()) {
         lines.emplace_back(no_tray_notice);
     }
-    if (platform::session::is_wayland()) {
+    switch (platform::session::display()) {
+    case platform::session::Display::x11:
+        break;
+    case platform::session::Display::wayland:
+        lines.emplace_back(native_wayland_notice);
+        break;
+    case platform::session::Display::xwayland:
         lines.emplace_back(wayland_notice);
+        break;
     }
     return lines;
 }
 
 void watch() {
-    if (platform::session::is_wayland()) {
+    if (platform::session::display() == platform::session::Display::xwayland) {
         std::fputs("[brumeta] sessione Wayland: scorciatoie globali, espansione degli snippet e gestione "
                    "delle finestre funzionano solo con le applicazioni X11 (XWayland)\n",
                    stderr);

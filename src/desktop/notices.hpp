@@ -1,6 +1,7 @@
 // What the desktop brumeta runs on lacks, said once at the top of the settings window: no tray
 // to show its icon in (then the settings window opens by itself, since nothing else could open
-// it), or a Wayland session, where hotkeys, snippets and window control reach X11 applications only.
+// it), or a Wayland session, where hotkeys, snippets and window control reach X11 applications only
+// (brumeta on XWayland) or none yet (brumeta as a native client).
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ inline constexpr const char* no_tray_notice =
 inline constexpr const char* wayland_notice =
     "Sessione Wayland: scorciatoie globali, espansione degli snippet e gestione delle finestre "
     "funzionano solo con le applicazioni X11 (XWayland).";
+inline constexpr const char* native_wayland_notice =
+    "Sessione Wayland: brumeta non può ancora registrare scorciatoie globali, espandere gli snippet, "
+    "incollare nelle altre applicazioni (il testo resta negli appunti), vedere le copie fatte altrove "
+    "né spostare le finestre; i pannelli si aprono dal menu dell'icona.";
 
 // The lines to show now, in this order: the tray's, the session's.
 std::vector<std::string> notices();

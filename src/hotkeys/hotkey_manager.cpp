@@ -125,6 +125,16 @@ std::expected<std::uint32_t, std::string> register_hotkey(const std::string& mod
     return id;
 }
 
+std::optional<std::string> unavailable() {
+    auto& slot = MANAGER();
+    std::scoped_lock lock(slot.mutex);
+    auto manager = manager_locked();
+    if (!manager) {
+        return manager.error();
+    }
+    return std::nullopt;
+}
+
 void unregister_module(const std::string& module) {
     auto& reg = REGISTRY();
     std::scoped_lock lock(reg.mutex);

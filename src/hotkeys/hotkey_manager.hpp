@@ -8,6 +8,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/types.hpp"
@@ -20,6 +21,10 @@ using Handler = std::function<void()>;
 // Any thread.
 std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module,
                                                           const platform::Hotkey& hotkey, Handler handler);
+
+// Why no hotkey can be registered at all (the session offers global hotkeys to no
+// application), or nothing when they can. Any thread.
+std::optional<std::string> unavailable();
 
 // Drops every hotkey of `module`. Never fails; harmless when it holds none.
 void unregister_module(const std::string& module);

@@ -104,9 +104,13 @@ void sync(bool enabled) {
     }
     ACTIVE_HOTKEY_LABEL().set("");
     ACTIVE_HOTKEY_ACCELERATOR().set("");
-    std::fputs(
-        "[brumeta] nessuna hotkey disponibile per il launcher (default e fallback entrambi occupati)\n",
-        stderr);
+    if (const auto why = hotkey_manager::unavailable()) {
+        std::fprintf(stderr, "[brumeta] nessuna hotkey per il launcher: %s\n", why->c_str());
+    } else {
+        std::fputs(
+            "[brumeta] nessuna hotkey disponibile per il launcher (default e fallback entrambi occupati)\n",
+            stderr);
+    }
     std::fflush(stderr);
 }
 

@@ -3,8 +3,15 @@
 
 namespace brumeta::platform::session {
 
-// True in a Wayland session, where brumeta talks to X11 through XWayland: key grabs, the key
-// stream and window control reach only the applications that run on X11 there. Any thread.
+// True in a Wayland session, whether brumeta runs there as a native client or on XWayland.
+// Any thread.
 bool is_wayland();
+
+// How brumeta reaches the display, decided once at start: an X11 client in an X11 session, a
+// native Wayland client, or an X11 client on XWayland in a Wayland session (asked for with
+// BRUMETA_X11=1), where key grabs, the key stream and window control reach only the
+// applications that run on X11. Any thread.
+enum class Display { x11, wayland, xwayland };
+Display display();
 
 } // namespace brumeta::platform::session

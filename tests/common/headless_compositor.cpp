@@ -110,6 +110,26 @@ std::string HeadlessCompositor::log() const {
     return read_text(log_path_);
 }
 
+void HeadlessCompositor::start_bus(const std::vector<std::string>& env) {
+    bus_ = std::make_unique<Process>(Options{
+        .argv = {"setsid", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
+                 "--address=unix:path=" + (runtime_dir_ / "bus").string()},
+        .env = env,
+        .pipe_stdout = true,
+        .stderr_file = scratch_ / "bus.log",
+    });
+    auto address = bus_->started() ? bus_->read_line(30s) : std::nullopt;
+    if (!address || address->empty()) {
+        error_ = "the private session bus did not start: " + read_text(scratch_ / "bus.log");
+        return;
+    }
+    bus_address_ = *address;
+}
+
+void HeadlessCompositor::stop_bus() {
+    stop_group(bus_);
+}
+
 std::vector<std::string> HeadlessCompositor::client_env() const {
     std::vector<std::string> env = {
         "WAYLAND_DISPLAY=" + wayland_display_,
@@ -185,12 +205,29 @@ HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
         60s);
     if (!still_running(*sway_)) {
         fail("sway ended during its start");
-    } else if (!up) {
-        fail("sway did not answer on its IPC socket within 60 s");
+        return;
     }
+    if (!up) {
+        fail("sway did not answer on its IPC socket within 60 s");
+        return;
+    }
+    resident_keyboard_ =
+        std::make_unique<Process>(Options{.argv = {"wtype", "-s", "86400000"}, .env = client_env()});
+    if (!eventually([&] { return swaymsg({"-t", "get_seats"}).find("\"keyboard\"") != std::string::npos; })) {
+        fail("the seat got no keyboard");
+        return;
+    }
+    start_bus({"XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland_display_,
+               "SWAYSOCK=" + swaysock_, "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
+               "HOME=" + (scratch_ / "home").string(), "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+               "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+               "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+               "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=1"});
 }
 
 HeadlessSway::~HeadlessSway() {
+    stop_bus();
+    resident_keyboard_.reset();
     if (sway_ && sway_->started()) {
         sway_->signal(SIGTERM);
         if (!sway_->wait(10s)) {
@@ -248,26 +285,16 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
         "DBUS_SESSION_BUS_ADDRESS=",
         "NO_AT_BRIDGE=1",
     };
-    // The bus in a process group of its own (setsid), so the services it starts are stopped
-    // with it; they inherit its environment, which names KDE and KWin's socket.
-    bus_ = std::make_unique<Process>(Options{
-        .argv = {"setsid", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-                 "--address=unix:path=" + (runtime_dir_ / "bus").string()},
-        .env = desktop_env,
-        .pipe_stdout = true,
-        .stderr_file = scratch_ / "bus.log",
-    });
-    auto address = bus_->started() ? bus_->read_line(30s) : std::nullopt;
-    if (!address || address->empty()) {
-        error_ = "the private session bus did not start: " + read_text(scratch_ / "bus.log");
+    start_bus(desktop_env);
+    if (!ready()) {
         return;
     }
-    bus_address_ = *address;
-
     auto kwin_env = desktop_env;
     kwin_env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address_);
     kwin_env.push_back("WAYLAND_DISPLAY=");
     kwin_env.push_back("KWIN_XKB_DEFAULT_KEYMAP=1");
+    // Scripts' print() goes to the log, where run_script reads it.
+    kwin_env.push_back("QT_LOGGING_RULES=kwin_scripting=true");
     kwin_ = std::make_unique<Process>(Options{
         .argv = {"setsid", kwin.string(), "--virtual", "--no-lockscreen", "--socket", socket_name, "--width",
                  "1280", "--height", "800"},
@@ -310,7 +337,7 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
 
 HeadlessKwin::~HeadlessKwin() {
     stop_group(kwin_);
-    stop_group(bus_);
+    stop_bus();
 }
 
 std::vector<std::string> HeadlessKwin::client_env() const {
@@ -322,7 +349,46 @@ std::vector<std::string> HeadlessKwin::client_env() const {
     return env;
 }
 
-std::string HeadlessKwin::dbus_send(const std::vector<std::string>& args) const {
+std::optional<std::vector<std::string>> HeadlessKwin::run_script(const std::string& body) {
+    const std::string tag = "brumeta-probe-" + std::to_string(++scripts_);
+    const auto path = scratch_ / (tag + ".js");
+    std::ofstream(path) << "function say() { print(\"" << tag
+                        << "\", Array.prototype.join.call(arguments, \" \")); }\n"
+                        << body << "\nprint(\"" << tag << "-end\");\n";
+    const auto loaded = dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript",
+                                   "string:" + path.string(), "string:" + tag});
+    const auto number = loaded.find("int32 ");
+    if (number == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string id = std::to_string(std::atoi(loaded.c_str() + number + 6));
+    // KWin 5.27 puts a loaded script at /N; Plasma 6 at /Scripting/ScriptN.
+    if (dbus_send({"--dest=org.kde.KWin", "/" + id, "org.kde.kwin.Script.run"}).empty()) {
+        dbus_send({"--dest=org.kde.KWin", "/Scripting/Script" + id, "org.kde.kwin.Script.run"});
+    }
+    const std::string said = "js: " + tag + " ";
+    std::optional<std::vector<std::string>> lines;
+    eventually(
+        [&] {
+            const auto text = log();
+            if (text.find("js: " + tag + "-end") == std::string::npos) {
+                return false;
+            }
+            lines.emplace();
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                if (const auto at = line.find(said); at != std::string::npos) {
+                    lines->push_back(line.substr(at + said.size()));
+                }
+            }
+            return true;
+        },
+        30s);
+    dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + tag});
+    return lines;
+}
+
+std::string HeadlessCompositor::dbus_send(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {"dbus-send", "--bus=" + bus_address_, "--print-reply"};
     argv.insert(argv.end(), args.begin(), args.end());
     return test_process::output_of(argv);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class HeadlessCompositor {
     const fs::path& scratch() const { return scratch_; }
     // The compositor's socket as an absolute path (libwayland takes one in WAYLAND_DISPLAY).
     const std::string& wayland_display() const { return wayland_display_; }
-    // The private session bus, empty for a compositor started without one.
+    // The private session bus the desktop's services and its clients share.
     const std::string& bus_address() const { return bus_address_; }
 
     // What a client of this desktop needs, as "NAME=value" / "NAME=" changes for
@@ -43,9 +44,16 @@ class HeadlessCompositor {
     // The compositor's standard error so far (its debug log when it writes one).
     std::string log() const;
 
+    // The output of dbus-send on the private bus with these arguments; --print-reply is added.
+    std::string dbus_send(const std::vector<std::string>& args) const;
+
   protected:
     explicit HeadlessCompositor(const std::string& name);
     void fail(const std::string& why);
+    // Starts the private session bus, in a process group of its own so that the services it
+    // starts stop with it; they inherit `env`. Sets bus_address_ or error_.
+    void start_bus(const std::vector<std::string>& env);
+    void stop_bus();
 
     fs::path scratch_;
     fs::path runtime_dir_;
@@ -53,11 +61,15 @@ class HeadlessCompositor {
     std::string wayland_display_;
     std::string bus_address_;
     std::string error_;
+
+  private:
+    std::unique_ptr<test_process::Process> bus_;
 };
 
 // Sway with the headless backend and the pixman renderer, one 1280x800 output, no XWayland and
-// a configuration that binds no keys. Sway refuses to run as root: under root it runs as the
-// user "nobody", in a runtime folder that user owns (root's clients can still reach it).
+// a configuration that binds no keys, plus a private session bus for the clients (tray,
+// notifications, remote actions). Sway refuses to run as root: under root it runs as the user
+// "nobody", in a runtime folder that user owns (root's clients can still reach it).
 class HeadlessSway : public HeadlessCompositor {
   public:
     HeadlessSway();
@@ -73,6 +85,10 @@ class HeadlessSway : public HeadlessCompositor {
   private:
     std::string swaysock_;
     std::unique_ptr<test_process::Process> sway_;
+    // Without input devices the seat has a keyboard only while some client holds a virtual
+    // one; each wtype run would add and remove it, and the focused client would lose the
+    // keyboard focus with it. One keyboard stays for the desktop's life, as a real one does.
+    std::unique_ptr<test_process::Process> resident_keyboard_;
 };
 
 // KWin's virtual backend inside a private session bus whose activation environment names KDE,
@@ -86,12 +102,14 @@ class HeadlessKwin : public HeadlessCompositor {
 
     std::vector<std::string> client_env() const override;
 
-    // The output of dbus-send on the private bus with these arguments; --print-reply is added.
-    std::string dbus_send(const std::vector<std::string>& args) const;
+    // Runs a KWin script (JavaScript, KWin 5.27's API: workspace.clientList(), ...) and returns
+    // what it passed to say(...), one line per call, once it has run to its end; nothing when
+    // it could not be loaded or did not finish within 30 s.
+    std::optional<std::vector<std::string>> run_script(const std::string& body);
 
   private:
-    std::unique_ptr<test_process::Process> bus_;
     std::unique_ptr<test_process::Process> kwin_;
+    int scripts_ = 0;
 };
 
 // Waits for a fact, looking again every few milliseconds; false once `timeout` passed.

@@ -54,6 +54,10 @@ TEST(HeadlessDesktops, SwayOffersTheProtocolsAndStopsCleanly) {
             EXPECT_NE(globals.find(global), std::string::npos) << global << " missing:\n" << globals;
         }
         EXPECT_NE(sway.swaymsg({"-t", "get_outputs"}).find("\"HEADLESS-1\""), std::string::npos);
+        EXPECT_NE(sway.dbus_send({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus.GetId"})
+                      .find("string"),
+                  std::string::npos);
     }
     EXPECT_FALSE(fs::exists(scratch));
     EXPECT_EQ(processes_mentioning(scratch), std::vector<std::string>{});
@@ -77,6 +81,9 @@ TEST(HeadlessDesktops, KwinWithItsPortalsOnAPrivateBusStopsCleanly) {
                             "string:org.freedesktop.portal.RemoteDesktop", "string:AvailableDeviceTypes"})
                 .find("uint32"),
             std::string::npos);
+        // Scripts answer what KWin knows of its windows: none yet.
+        EXPECT_EQ(kwin.run_script("say('windows', workspace.clientList().length);"),
+                  std::vector<std::string>{"windows 0"});
         // Global shortcuts end up in kglobalaccel, where tests look for them.
         EXPECT_NE(kwin.dbus_send({"--dest=org.kde.kglobalaccel", "/kglobalaccel",
                                   "org.kde.KGlobalAccel.allComponents"})

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/applications.hpp"
+#include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
 
@@ -77,8 +78,10 @@ void set_host(bool available);
 } // namespace tray
 
 namespace session {
-// The session is Wayland (false after a reset).
+// The session is Wayland, brumeta on XWayland there (false after a reset).
 void set_wayland(bool wayland);
+// How brumeta reaches the display (X11 after a reset).
+void set_display(platform::session::Display display);
 } // namespace session
 
 namespace hotkeys {

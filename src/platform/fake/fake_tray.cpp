@@ -21,7 +21,7 @@ struct State {
     std::optional<std::string> fail_create;
     bool host = true;
     std::function<void(bool)> on_host_change;
-    bool wayland = false;
+    session::Display display = session::Display::x11;
 };
 
 State& state() {
@@ -40,7 +40,7 @@ void reset_tray() {
     s.fail_create.reset();
     s.host = true;
     s.on_host_change = nullptr;
-    s.wayland = false;
+    s.display = platform::session::Display::x11;
 }
 } // namespace fake::detail
 
@@ -100,13 +100,25 @@ void watch_host(std::function<void(bool available)> on_change) {
 bool session::is_wayland() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    return s.wayland;
+    return s.display != Display::x11;
+}
+
+session::Display session::display() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.display;
 }
 
 void fake::session::set_wayland(bool wayland) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    s.wayland = wayland;
+    s.display = wayland ? platform::session::Display::xwayland : platform::session::Display::x11;
+}
+
+void fake::session::set_display(platform::session::Display display) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.display = display;
 }
 
 namespace fake::tray {

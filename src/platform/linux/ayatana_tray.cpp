@@ -8,6 +8,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "platform/linux/app_icon.hpp"
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/x11_keys.hpp"
@@ -15,6 +16,9 @@
 
 namespace brumeta::platform {
 namespace {
+
+// The item's title, which panels show as its name or tooltip.
+constexpr const char* app_title = "brumeta";
 
 struct Icon {
     AppIndicator* indicator = nullptr;
@@ -137,7 +141,7 @@ std::expected<void, std::string> tray::create(const std::string& id, const Menu&
     if (indicator == nullptr) {
         return std::unexpected("impossibile creare l'icona nell'area di notifica");
     }
-    app_indicator_set_title(indicator, "brumeta");
+    app_indicator_set_title(indicator, app_title);
     // Registered with the panel, or fallen back to the X tray: either way the tray has done its
     // start-up work and the shell can start the web engine.
     g_signal_connect(
@@ -176,6 +180,11 @@ void tray::set_title(const std::string& id, const std::optional<std::string>& ti
         }
         const std::string text = title.value_or("");
         app_indicator_set_label(it->second.indicator, text.c_str(), label_guide(text).c_str());
+        if (linux_desktop::desktop_backend().tray_label_in_title) {
+            const std::string with_text =
+                text.empty() ? app_title : std::string(app_title) + " \u2014 " + text;
+            app_indicator_set_title(it->second.indicator, with_text.c_str());
+        }
     });
 }
 

@@ -22,12 +22,18 @@
 #include <xcb/xcb.h>
 
 #include "platform/accessibility.hpp"
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/display_scale.hpp"
+#include "platform/linux/x11_display.hpp"
 
 namespace brumeta::platform {
 namespace {
 
 namespace ax = accessibility;
+using ax::Description;
+using ax::FrameChange;
+using ax::RunningApp;
+using ax::Window;
 using Clock = std::chrono::steady_clock;
 
 // How long a window manager gets to carry out a request before we look again or give up.
@@ -344,9 +350,7 @@ xcb_window_t xid(ax::Window w) {
     return static_cast<xcb_window_t>(w.id);
 }
 
-} // namespace
-
-std::optional<ax::Window> ax::focused_window() {
+std::optional<ax::Window> focused_window() {
     Session s;
     if (!s) {
         return std::nullopt;
@@ -358,7 +362,7 @@ std::optional<ax::Window> ax::focused_window() {
     return Window{active[0]};
 }
 
-std::vector<ax::Window> ax::windows_of_pid(std::int32_t pid) {
+std::vector<ax::Window> windows_of_pid(std::int32_t pid) {
     Session s;
     std::vector<Window> out;
     if (!s) {
@@ -373,7 +377,7 @@ std::vector<ax::Window> ax::windows_of_pid(std::int32_t pid) {
     return out;
 }
 
-std::optional<Rect> ax::frame(Window window) {
+std::optional<Rect> frame(Window window) {
     Session s;
     if (!s) {
         return std::nullopt;
@@ -385,11 +389,7 @@ std::optional<Rect> ax::frame(Window window) {
     return Rect{to_points(f->x), to_points(f->y), to_points(f->w), to_points(f->h)};
 }
 
-std::optional<std::string> ax::title(Window window) {
-    return describe({window}).at(0).title;
-}
-
-std::vector<ax::Description> ax::describe(const std::vector<Window>& windows) {
+std::vector<ax::Description> describe(const std::vector<Window>& windows) {
     std::vector<Description> out(windows.size());
     Session s;
     if (!s) {
@@ -433,13 +433,13 @@ std::vector<ax::Description> ax::describe(const std::vector<Window>& windows) {
     return out;
 }
 
-void ax::set_frame(Window window, const Rect& target) {
-    set_frames({{window, target}});
-}
-
 // Every request goes out before any answer is awaited, and the window manager works through
 // them while we wait for all at once: a layout of fifty windows costs about what one move does.
-void ax::set_frames(const std::vector<FrameChange>& changes) {
+std::optional<std::string> title(Window window) {
+    return describe({window}).at(0).title;
+}
+
+void set_frames(const std::vector<FrameChange>& changes) {
     Session s;
     if (!s) {
         return;
@@ -531,7 +531,7 @@ void ax::set_frames(const std::vector<FrameChange>& changes) {
     }
 }
 
-void ax::raise_and_focus(Window window) {
+void raise_and_focus(Window window) {
     Session s;
     if (!s) {
         return;
@@ -548,7 +548,7 @@ void ax::raise_and_focus(Window window) {
     });
 }
 
-std::optional<std::int32_t> ax::pid_of(Window window) {
+std::optional<std::int32_t> pid_of(Window window) {
     Session s;
     if (!s) {
         return std::nullopt;
@@ -556,7 +556,7 @@ std::optional<std::int32_t> ax::pid_of(Window window) {
     return window_pid(s, xid(window));
 }
 
-std::vector<ax::RunningApp> ax::running_apps() {
+std::vector<ax::RunningApp> running_apps() {
     Session s;
     std::vector<RunningApp> out;
     if (!s) {
@@ -575,8 +575,8 @@ std::vector<ax::RunningApp> ax::running_apps() {
     return out;
 }
 
-Rect ax::main_display_work_area() {
-    const Rect monitor = main_display_bounds();
+Rect main_display_work_area() {
+    const Rect monitor = linux_desktop::x11_main_display_bounds();
     Session s;
     if (!s) {
         return monitor;
@@ -603,5 +603,24 @@ Rect ax::main_display_work_area() {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+} // namespace
+
+const linux_desktop::WindowControlBackend linux_desktop::x11_window_control = {
+    .means = "x11",
+    .available = true,
+    .is_trusted = x11_is_trusted,
+    .main_display_bounds = x11_main_display_bounds,
+    .main_display_work_area = main_display_work_area,
+    .focused_window = focused_window,
+    .windows_of_pid = windows_of_pid,
+    .frame = frame,
+    .title = title,
+    .describe = describe,
+    .set_frames = set_frames,
+    .raise_and_focus = raise_and_focus,
+    .pid_of = pid_of,
+    .running_apps = running_apps,
+};
 
 } // namespace brumeta::platform

@@ -12,6 +12,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/pasteboard.hpp"
 
@@ -164,14 +165,12 @@ void on_main_and_wait(std::function<void()> f) {
     });
 }
 
-} // namespace
-
-std::int64_t pasteboard::change_count() {
+std::int64_t change_count() {
     ensure_watching();
     return owner_changes.load();
 }
 
-bool pasteboard::notify_changes(std::function<void()> notify) {
+bool notify_changes(std::function<void()> notify) {
     ensure_watching();
     {
         auto& listener = CHANGE_LISTENER();
@@ -187,36 +186,52 @@ bool pasteboard::notify_changes(std::function<void()> notify) {
         .value_or(false);
 }
 
-std::vector<std::string> pasteboard::types() {
+std::vector<std::string> types() {
     return ask<std::vector<std::string>>([](AnswerPtr<std::vector<std::string>>* answer) {
                gtk_clipboard_request_targets(clipboard(), got_targets, answer);
            })
         .value_or(std::vector<std::string>{});
 }
 
-std::optional<std::string> pasteboard::read_text() {
+std::optional<std::string> read_text() {
     return ask<std::string>(
         [](AnswerPtr<std::string>* answer) { gtk_clipboard_request_text(clipboard(), got_text, answer); });
 }
 
-std::optional<std::string> pasteboard::read_png() {
+std::optional<std::string> read_png() {
     return ask<std::string>([](AnswerPtr<std::string>* answer) {
         gtk_clipboard_request_contents(clipboard(), png_atom(), got_png, answer);
     });
 }
 
-void pasteboard::write_text(const std::string& text) {
+void write_text(const std::string& text) {
     ensure_watching();
     on_main_and_wait(
         [text] { gtk_clipboard_set_text(clipboard(), text.data(), static_cast<gint>(text.size())); });
 }
 
-void pasteboard::write_png(const std::string& png) {
+void write_png(const std::string& png) {
     ensure_watching();
     on_main_and_wait([png] {
         static GtkTargetEntry target{const_cast<gchar*>("image/png"), 0, 0};
         gtk_clipboard_set_with_data(clipboard(), &target, 1, serve_png, forget_png, new std::string(png));
     });
 }
+
+} // namespace
+
+// GTK sees the clipboard on X11 and on Wayland; on Wayland only while one of our windows has
+// the keyboard focus, so copies made elsewhere go unseen until then.
+const linux_desktop::ClipboardBackend linux_desktop::gtk_clipboard = {
+    .means = "gtk",
+    .watches = true,
+    .change_count = change_count,
+    .notify_changes = notify_changes,
+    .types = types,
+    .read_text = read_text,
+    .read_png = read_png,
+    .write_text = write_text,
+    .write_png = write_png,
+};
 
 } // namespace brumeta::platform

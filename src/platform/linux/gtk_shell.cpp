@@ -1,11 +1,14 @@
-// The desktop shell on GTK 3 under X11: start-up, the event loop, and the window operations
-// of the shell seam, each carried to the main thread.
+// The desktop shell on GTK 3, on X11 or as a native Wayland client as the session decided:
+// start-up, the event loop, and the window operations of the shell seam, each carried to the
+// main thread.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <X11/Xlib.h>
 
 #include "platform/linux/app_icon.hpp"
+#include "platform/linux/desktop_session.hpp"
 #include "platform/linux/display_scale.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -37,26 +40,55 @@ namespace {
 
 constexpr guint views_fallback_ms = 300;
 
-// Global hotkeys, the key stream, the clipboard and window control all need X11; say so in
-// one line instead of letting GTK pick a Wayland backend or fail with its own message.
+// In an X11 session (or with X11 forced) the shell needs that display; say so in one line
+// instead of letting GTK fail with its own message.
 bool x11_display_reachable() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0') {
-        std::fputs("[brumeta] brumeta richiede un display X11: DISPLAY non e' impostata "
-                   "(le sessioni solo Wayland e le console non sono supportate)\n",
-                   stderr);
+        std::fputs(
+            "[brumeta] brumeta richiede un display X11 o una sessione Wayland: DISPLAY non e' impostata\n",
+            stderr);
         return false;
     }
     Display* display = XOpenDisplay(name);
     if (display == nullptr) {
         std::fprintf(stderr,
-                     "[brumeta] brumeta richiede un display X11: impossibile aprire il display \"%s\" "
-                     "(le sessioni solo Wayland e le console non sono supportate)\n",
+                     "[brumeta] brumeta richiede un display X11: impossibile aprire il display \"%s\"\n",
                      name);
         return false;
     }
     XCloseDisplay(display);
     return true;
+}
+
+// GDK opens only the backend the session chose; a GDK_BACKEND naming another one would make it
+// open none. The variable is left out while GTK connects and put back for the programs the app
+// starts.
+bool connect_gtk(DisplayProtocol protocol) {
+    gdk_set_allowed_backends(protocol == DisplayProtocol::wayland ? "wayland" : "x11");
+    const char* inherited = std::getenv("GDK_BACKEND");
+    const std::string backend = inherited != nullptr ? inherited : "";
+    if (inherited != nullptr) {
+        g_unsetenv("GDK_BACKEND");
+    }
+    const bool connected = gtk_init_check(nullptr, nullptr) != FALSE;
+    if (inherited != nullptr) {
+        g_setenv("GDK_BACKEND", backend.c_str(), TRUE);
+    }
+    return connected;
+}
+
+void say_no_display(DisplayProtocol protocol) {
+    if (protocol == DisplayProtocol::x11) {
+        std::fputs("[brumeta] brumeta richiede un display X11: GTK non riesce ad aprirlo\n", stderr);
+        return;
+    }
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(
+        stderr,
+        "[brumeta] brumeta richiede un display X11 o un compositore Wayland raggiungibile: impossibile "
+        "collegarsi a \"%s\" (per usare X11 tramite XWayland: %s=1)\n",
+        socket != nullptr && *socket != '\0' ? socket : "wayland-0", force_x11_variable);
 }
 
 void with_window(const std::string& label, void (*op)(ShellWindow&)) {
@@ -84,7 +116,9 @@ using namespace linux_desktop;
 
 int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     mark_main_thread();
-    if (!x11_display_reachable()) {
+    // The one decision on the display protocol: every desktop seam follows it.
+    const DisplayProtocol protocol = session_choice().protocol;
+    if (protocol == DisplayProtocol::x11 && !x11_display_reachable()) {
         return 1;
     }
     leave_egl_out_of_this_process();
@@ -99,10 +133,9 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
         },
         nullptr);
     g_set_prgname("brumeta");
-    gdk_set_allowed_backends("x11");
-    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+    if (!connect_gtk(protocol)) {
         ui_egl_survived();
-        std::fputs("[brumeta] brumeta richiede un display X11: GTK non riesce ad aprirlo\n", stderr);
+        say_no_display(protocol);
         return 1;
     }
     // The same picture as the tray icon, for every window.

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include <gdk/gdkx.h>
-
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/gtk_file_drop.hpp"
 #include "platform/linux/web_process_release.hpp"
 #include "platform/linux/webkit_bridge.hpp"
@@ -31,50 +30,6 @@ GdkRectangle main_workarea() {
     return area;
 }
 
-// Whether the input focus is `ours` or a window inside it.
-bool focus_within(Display* display, ::Window ours) {
-    ::Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    while (focus != None && focus != PointerRoot) {
-        if (focus == ours) {
-            return true;
-        }
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) {
-            return false;
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (parent == root) {
-            return false;
-        }
-        focus = parent;
-    }
-    return false;
-}
-
-// While a keyboard grab is active (our own hotkey press, a menu of another client), X sends
-// a focus-out although the focus stays where it was; only a real move of the focus counts.
-bool focus_still_inside(GtkWindow* window) {
-    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-    if (gdk_window == nullptr) {
-        return false;
-    }
-    Display* display = GDK_WINDOW_XDISPLAY(gdk_window);
-    const ::Window ours = GDK_WINDOW_XID(gdk_window);
-    // The focused window belongs to another program and may go away while we walk up from it.
-    GdkDisplay* gdk_display = gdk_window_get_display(gdk_window);
-    gdk_x11_display_error_trap_push(gdk_display);
-    const bool inside = focus_within(display, ours);
-    gdk_x11_display_error_trap_pop_ignored(gdk_display);
-    return inside;
-}
-
 gboolean on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
     const auto& handler = shell_state().callbacks.on_window_event;
@@ -89,7 +44,7 @@ gboolean on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
 
 gboolean on_focus_out(GtkWidget* /*widget*/, GdkEventFocus* /*event*/, gpointer data) {
     auto& w = *static_cast<ShellWindow*>(data);
-    if (!w.wanted_visible || w.map_pending || focus_still_inside(w.window)) {
+    if (!w.wanted_visible || w.map_pending || shell_surfaces().focus_still_inside(w)) {
         return FALSE;
     }
     const auto& handler = shell_state().callbacks.on_window_event;
@@ -99,14 +54,9 @@ gboolean on_focus_out(GtkWidget* /*widget*/, GdkEventFocus* /*event*/, gpointer 
     return FALSE;
 }
 
-guint32 server_time(GtkWindow* window) {
-    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-    return gdk_window != nullptr ? gdk_x11_get_server_time(gdk_window) : GDK_CURRENT_TIME;
-}
-
 void give_focus(ShellWindow& w) {
     w.focus_pending = false;
-    gtk_window_present_with_time(w.window, server_time(w.window));
+    shell_surfaces().present(w);
 }
 
 void map_now(ShellWindow& w) {
@@ -124,13 +74,9 @@ void map_now(ShellWindow& w) {
     }
     w.map_pending = false;
     if (w.position) {
-        gtk_window_move(w.window, w.position->x, w.position->y);
+        shell_surfaces().move(w, w.position->x, w.position->y);
     }
-    // A fresh user time lets the window manager give the new window the focus, although
-    // the request came from a hotkey GTK never saw.
-    if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w.window))) {
-        gdk_x11_window_set_user_time(gdk_window, gdk_x11_get_server_time(gdk_window));
-    }
+    shell_surfaces().before_map(w);
     gtk_widget_show(GTK_WIDGET(w.window));
     if (w.focus_pending) {
         give_focus(w);
@@ -210,6 +156,7 @@ void create_window(ShellWindow& w) {
         gtk_widget_set_app_paintable(widget, TRUE);
     }
 
+    shell_surfaces().prepare(w);
     g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), &w);
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(on_focus_out), &w);
     g_signal_connect(widget, "map-event", G_CALLBACK(on_map_event), &w);
@@ -318,7 +265,7 @@ void center_window(ShellWindow& w) {
     const bool mapped = gtk_widget_get_mapped(GTK_WIDGET(w.window));
     w.centre_when_mapped = !mapped;
     if (gtk_widget_get_visible(GTK_WIDGET(w.window))) {
-        gtk_window_move(w.window, where.x, where.y);
+        shell_surfaces().move(w, where.x, where.y);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <gtk/gtk.h>
 
 #include "platform/linux/session_bus.hpp"
-#include "platform/session.hpp"
 #include "platform/tray.hpp"
 
 namespace brumeta::platform {
@@ -140,12 +139,6 @@ bool tray::host_available() {
 void tray::watch_host(std::function<void(bool available)> on_change) {
     start();
     host_state().on_change = std::move(on_change);
-}
-
-bool session::is_wayland() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (type != nullptr && std::string(type) == "wayland") || (wayland != nullptr && *wayland != '\0');
 }
 
 } // namespace brumeta::platform

@@ -11,6 +11,7 @@
 
 #include "platform/accessibility.hpp"
 #include "platform/click_outside.hpp"
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/display_scale.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -88,9 +89,7 @@ bool start_recording() {
     return true;
 }
 
-} // namespace
-
-void click_outside::install(std::function<void(Point)> on_click) {
+void install(std::function<void(Point)> on_click) {
     static std::atomic<bool> started{false};
     linux_desktop::run_on_main([on_click = std::move(on_click)] { handler() = on_click; });
     if (!started.exchange(true) && !start_recording()) {
@@ -98,5 +97,13 @@ void click_outside::install(std::function<void(Point)> on_click) {
                    stderr);
     }
 }
+
+} // namespace
+
+const linux_desktop::ClickOutsideBackend linux_desktop::x11_click_outside = {
+    .means = "x11",
+    .available = true,
+    .install = install,
+};
 
 } // namespace brumeta::platform

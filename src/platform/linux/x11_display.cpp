@@ -7,8 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/accessibility.hpp"
 #include "platform/linux/display_scale.hpp"
+#include "platform/linux/x11_display.hpp"
 
 namespace brumeta::platform {
 namespace linux_desktop {
@@ -51,24 +51,22 @@ bool has_extension(Display* display, const char* name) {
 }
 
 } // namespace
-} // namespace linux_desktop
 
-bool accessibility::is_trusted() {
-    auto& c = linux_desktop::connection();
+bool x11_is_trusted() {
+    auto& c = connection();
     std::scoped_lock lock(c.mutex);
-    Display* display = linux_desktop::display_locked(c);
-    return display != nullptr && linux_desktop::has_extension(display, "XTEST") &&
-           linux_desktop::has_extension(display, "RECORD");
+    Display* display = display_locked(c);
+    return display != nullptr && has_extension(display, "XTEST") && has_extension(display, "RECORD");
 }
 
-Rect accessibility::main_display_bounds() {
-    auto& c = linux_desktop::connection();
+Rect x11_main_display_bounds() {
+    auto& c = connection();
     std::scoped_lock lock(c.mutex);
-    Display* display = linux_desktop::display_locked(c);
+    Display* display = display_locked(c);
     if (display == nullptr) {
         return {};
     }
-    const double points = linux_desktop::display_scale();
+    const double points = display_scale();
     const int screen = DefaultScreen(display);
     Rect bounds{0, 0, static_cast<double>(DisplayWidth(display, screen)),
                 static_cast<double>(DisplayHeight(display, screen))};
@@ -91,4 +89,5 @@ Rect accessibility::main_display_bounds() {
     return {bounds.x / points, bounds.y / points, bounds.width / points, bounds.height / points};
 }
 
+} // namespace linux_desktop
 } // namespace brumeta::platform

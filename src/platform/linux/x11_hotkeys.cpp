@@ -21,19 +21,16 @@
 #include <xcb/xcb.h>
 
 #include "platform/hotkey_facility.hpp"
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/x11_keys.hpp"
 #include "platform/process.hpp"
 
 namespace brumeta::platform {
 
-namespace hotkey_facility {
-// All managers share the one listener; the object only proves that it is running.
-struct Manager {};
-} // namespace hotkey_facility
-
 namespace {
 
 using hotkey_facility::Event;
+using hotkey_facility::Manager;
 
 constexpr std::uint8_t bad_access = 10;
 
@@ -416,10 +413,7 @@ Listener* running_listener() {
     return s.listener != nullptr && !s.listener->dead() ? s.listener : nullptr;
 }
 
-} // namespace
-
-namespace hotkey_facility {
-
+// All managers share the one listener; the object only proves that it is running.
 std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
     auto& s = slot();
     std::scoped_lock lock(s.mutex);
@@ -457,5 +451,16 @@ void close_events() {
     channel().set_closed(true);
 }
 
-} // namespace hotkey_facility
+} // namespace
+
+const linux_desktop::HotkeyBackend linux_desktop::x11_hotkeys = {
+    .means = "x11",
+    .available = true,
+    .create_manager = create_manager,
+    .register_hotkey = register_hotkey,
+    .unregister_hotkey = unregister_hotkey,
+    .next_event = next_event,
+    .close_events = close_events,
+};
+
 } // namespace brumeta::platform

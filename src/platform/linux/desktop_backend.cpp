@@ -1,0 +1,174 @@
+// The one place that decides which implementation serves each desktop seam, and the seam
+// functions themselves, which only forward to it.
+#include "platform/linux/desktop_backend.hpp"
+
+#include "platform/click_outside.hpp"
+#include "platform/linux/wayland_data_control.hpp"
+#include "platform/linux/wayland_virtual_keyboard.hpp"
+#include "platform/pasteboard.hpp"
+#include "platform/session.hpp"
+
+namespace brumeta::platform {
+namespace linux_desktop {
+namespace {
+
+DesktopBackend choose_backend(const SessionChoice& session) {
+    const bool tray_label_in_title = desktop_is(session, "KDE");
+    if (session.protocol == DisplayProtocol::x11) {
+        return {.session = session,
+                .tray_label_in_title = tray_label_in_title,
+                .hotkeys = x11_hotkeys,
+                .keyboard = x11_keyboard,
+                .windows = x11_window_control,
+                .clipboard = gtk_clipboard,
+                .click_outside = x11_click_outside};
+    }
+    // A native Wayland client: no click outside needs watching because losing the focus hides
+    // a panel. The clipboard is followed through data-control where the compositor offers it;
+    // elsewhere GTK's clipboard sees copies only while a window of ours has the focus. Keys are
+    // typed by a virtual keyboard where the compositor offers one.
+    DesktopBackend backend{.session = session,
+                           .tray_label_in_title = tray_label_in_title,
+                           .hotkeys = wayland_no_hotkeys,
+                           .keyboard =
+                               virtual_keyboard::available() ? wlr_virtual_keyboard : wayland_no_keyboard,
+                           .windows = wayland_display_only,
+                           .clipboard = data_control::protocol() ? data_control_clipboard : gtk_clipboard,
+                           .click_outside = no_click_outside};
+    if (!data_control::protocol()) {
+        backend.clipboard.watches = false;
+    }
+    return backend;
+}
+
+} // namespace
+
+const DesktopBackend& desktop_backend() {
+    static const DesktopBackend backend = choose_backend(session_choice());
+    return backend;
+}
+
+const ShellSurfaceBackend& shell_surfaces() {
+    static const ShellSurfaceBackend& surfaces = [] -> const ShellSurfaceBackend& {
+        if (session_choice().protocol == DisplayProtocol::x11) {
+            return x11_shell_surfaces;
+        }
+        return layer_shell_offered() ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
+    }();
+    return surfaces;
+}
+
+} // namespace linux_desktop
+
+using linux_desktop::desktop_backend;
+
+bool session::is_wayland() {
+    return linux_desktop::session_choice().wayland_session;
+}
+
+session::Display session::display() {
+    const auto& choice = linux_desktop::session_choice();
+    if (choice.protocol == linux_desktop::DisplayProtocol::wayland) {
+        return Display::wayland;
+    }
+    return choice.wayland_session ? Display::xwayland : Display::x11;
+}
+
+std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> hotkey_facility::create_manager() {
+    return desktop_backend().hotkeys.create_manager();
+}
+std::expected<void, std::string> hotkey_facility::register_hotkey(Manager& manager, const Hotkey& hotkey) {
+    return desktop_backend().hotkeys.register_hotkey(manager, hotkey);
+}
+void hotkey_facility::unregister_hotkey(Manager& manager, const Hotkey& hotkey) {
+    desktop_backend().hotkeys.unregister_hotkey(manager, hotkey);
+}
+std::optional<hotkey_facility::Event> hotkey_facility::next_event() {
+    return desktop_backend().hotkeys.next_event();
+}
+void hotkey_facility::close_events() {
+    desktop_backend().hotkeys.close_events();
+}
+
+bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
+    return desktop_backend().keyboard.run_key_stream(on_key_down);
+}
+void keyboard::stop_key_stream() {
+    desktop_backend().keyboard.stop_key_stream();
+}
+void keyboard::post_key(KeyCode key, Modifiers modifiers) {
+    desktop_backend().keyboard.post_key(key, modifiers);
+}
+std::optional<std::string> keyboard::focused_window_class() {
+    return desktop_backend().keyboard.focused_window_class();
+}
+
+void click_outside::install(std::function<void(Point)> on_click) {
+    desktop_backend().click_outside.install(std::move(on_click));
+}
+
+std::int64_t pasteboard::change_count() {
+    return desktop_backend().clipboard.change_count();
+}
+bool pasteboard::notify_changes(std::function<void()> notify) {
+    return desktop_backend().clipboard.notify_changes(std::move(notify));
+}
+std::vector<std::string> pasteboard::types() {
+    return desktop_backend().clipboard.types();
+}
+std::optional<std::string> pasteboard::read_text() {
+    return desktop_backend().clipboard.read_text();
+}
+std::optional<std::string> pasteboard::read_png() {
+    return desktop_backend().clipboard.read_png();
+}
+void pasteboard::write_text(const std::string& text) {
+    desktop_backend().clipboard.write_text(text);
+}
+void pasteboard::write_png(const std::string& png) {
+    desktop_backend().clipboard.write_png(png);
+}
+
+namespace ax = accessibility;
+
+bool ax::is_trusted() {
+    return desktop_backend().windows.is_trusted();
+}
+Rect ax::main_display_bounds() {
+    return desktop_backend().windows.main_display_bounds();
+}
+Rect ax::main_display_work_area() {
+    return desktop_backend().windows.main_display_work_area();
+}
+std::optional<ax::Window> ax::focused_window() {
+    return desktop_backend().windows.focused_window();
+}
+std::vector<ax::Window> ax::windows_of_pid(std::int32_t pid) {
+    return desktop_backend().windows.windows_of_pid(pid);
+}
+std::optional<Rect> ax::frame(Window window) {
+    return desktop_backend().windows.frame(window);
+}
+std::optional<std::string> ax::title(Window window) {
+    return desktop_backend().windows.title(window);
+}
+std::vector<ax::Description> ax::describe(const std::vector<Window>& windows) {
+    return desktop_backend().windows.describe(windows);
+}
+void ax::set_frame(Window window, const Rect& target) {
+    desktop_backend().windows.set_frames({{window, target}});
+}
+void ax::set_frames(const std::vector<FrameChange>& changes) {
+    desktop_backend().windows.set_frames(changes);
+}
+void ax::raise_and_focus(Window window) {
+    desktop_backend().windows.raise_and_focus(window);
+}
+std::optional<std::int32_t> ax::pid_of(Window window) {
+    return desktop_backend().windows.pid_of(window);
+}
+std::vector<ax::RunningApp> ax::running_apps() {
+    return desktop_backend().windows.running_apps();
+}
+
+} // namespace brumeta::platform

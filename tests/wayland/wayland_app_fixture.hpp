@@ -1,0 +1,69 @@
+// The real brumeta on a private headless Wayland desktop (Sway or KWin), with no DISPLAY and no
+// XWayland: started with a scratch configuration, its modules switched on through its database
+// file, its panels toggled from outside, and looked at as the compositor sees them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "headless_compositor.hpp"
+#include "process.hpp"
+#include "sni_client.hpp"
+
+namespace brumeta::wayland_e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_wayland::eventually;
+
+// One run of the app on `desktop`, with standard error captured in `config`.
+class App {
+  public:
+    App(const test_wayland::HeadlessCompositor& desktop, const fs::path& config,
+        const std::vector<std::string>& env_changes = {});
+    pid_t pid() const { return process_.pid(); }
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = 10s) { return process_.wait(timeout); }
+    std::string error_output() const;
+
+  private:
+    fs::path stderr_path_;
+    test_process::Process process_;
+};
+
+class WaylandApp {
+  public:
+    // The desktop must be ready; the stand-in tray watcher is started on its bus. Call
+    // through ASSERT_NO_FATAL_FAILURE(setup()).
+    explicit WaylandApp(test_wayland::HeadlessCompositor& desktop);
+    void setup();
+
+    // A first start creates the database (and quits from the tray); the modules are switched
+    // on in it, then the app starts again with them and its tray answers.
+    std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
+                                            const std::vector<std::string>& env = {});
+    std::optional<std::string> tray_of(const App& app);
+    // Shows or hides the panel `label` ("launcher") from outside the app, as a person does
+    // from the tray menu ("Apri Launcher").
+    bool toggle(const std::string& label);
+    void quit_from_tray(App& app);
+
+    const fs::path& config() const { return config_; }
+    std::vector<std::string> app_env() const;
+
+  private:
+    void enable_modules(const std::vector<std::string>& modules);
+
+    test_wayland::HeadlessCompositor& desktop_;
+    fs::path config_;
+    std::unique_ptr<test_process::Process> watcher_;
+    std::unique_ptr<x11_test::SniClient> sni_;
+    std::optional<std::string> tray_;
+};
+
+} // namespace brumeta::wayland_e2e
