@@ -35,6 +35,7 @@ constexpr std::array rows{
     Row{"close_settings_window", windows::commands::close_settings},
     Row{"quit_app", windows::commands::quit_app},
     Row{"get_desktop_notices", desktop::commands::get_notices},
+    Row{"get_desktop_capabilities", desktop::commands::get_capabilities},
 
     Row{"launcher_get_hotkey_label", launcher::commands::get_hotkey_label},
     Row{"launcher_search", launcher::commands::search},

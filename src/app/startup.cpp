@@ -1,13 +1,20 @@
 #include "app/startup.hpp"
 
+#include <cstdio>
+
 #include "app/dispatcher.hpp"
 #include "app/login_item_requests.hpp"
 #include "clipboard/history_store.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
+#include "desktop/capabilities.hpp"
 #include "desktop/notices.hpp"
 #include "events/events.hpp"
+#include "hotkeys/hotkey_manager.hpp"
 #include "modules/registry.hpp"
+#include "remote/bindings.hpp"
+#include "remote/command_line.hpp"
+#include "remote/requests.hpp"
 #include "single_instance/takeover.hpp"
 #include "tray/menu.hpp"
 #include "windows/click_outside.hpp"
@@ -52,8 +59,12 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
         return std::unexpected(tray.error());
     }
     desktop::watch();
+    desktop::watch_capabilities();
     click_outside::install();
+    hotkey_manager::set_labeler(remote::label_for);
     modules::sync_modules_with_backend();
+    // Once the modules are in place, so a remote toggle finds its panel ready.
+    remote::serve();
     events::listen(modules::changed_event, [](const events::Json& /*payload*/) {
         modules::sync_modules_with_backend();
         tray::rebuild();
@@ -78,6 +89,18 @@ platform::shell::Callbacks shell_callbacks(StartupOptions options) {
 
 int run(StartupOptions options) {
     return platform::shell::run(windows::table(), shell_callbacks(std::move(options)));
+}
+
+int run_program(std::span<const std::string> arguments) {
+    const auto invocation = remote::parse_arguments(arguments);
+    if (const auto* request = std::get_if<platform::remote::Request>(&invocation)) {
+        return remote::send_from_command_line(*request);
+    }
+    if (const auto* wrong = std::get_if<remote::UsageError>(&invocation)) {
+        std::fprintf(stderr, "[brumeta] %s\n", wrong->message.c_str());
+        return remote::exit_usage;
+    }
+    return run();
 }
 
 } // namespace brumeta::app

@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/shell.hpp"
@@ -27,5 +28,9 @@ platform::shell::Callbacks shell_callbacks(StartupOptions options);
 
 // The entry point: builds and runs the shell; returns the process's exit status.
 int run(StartupOptions options = {});
+
+// The program: without arguments `run`; with a remote command (`--toggle`, `--action`) it asks
+// the running instance and ends. `arguments` excludes the program name.
+int run_program(std::span<const std::string> arguments);
 
 } // namespace brumeta::app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "desktop/capabilities.hpp"
 #include "events/events.hpp"
 #include "platform/session.hpp"
 #include "platform/tray.hpp"
@@ -13,16 +14,6 @@ std::vector<std::string> notices() {
     std::vector<std::string> lines;
     if (!platform::tray::host_available()) {
         lines.emplace_back(no_tray_notice);
-    }
-    switch (platform::session::display()) {
-    case platform::session::Display::x11:
-        break;
-    case platform::session::Display::wayland:
-        lines.emplace_back(native_wayland_notice);
-        break;
-    case platform::session::Display::xwayland:
-        lines.emplace_back(wayland_notice);
-        break;
     }
     return lines;
 }
@@ -38,6 +29,7 @@ void watch() {
             windows::show_settings();
         }
         events::emit(notices_event, events::Json(notices()), "settings");
+        send_capabilities();
     });
     if (!platform::tray::host_available()) {
         windows::show_settings();

@@ -49,6 +49,27 @@ ManagerSlot& MANAGER() {
     return m;
 }
 
+struct LabelerSlot {
+    std::mutex mutex;
+    Labeler labeler;
+};
+
+LabelerSlot& LABELER() {
+    // Never destroyed: detached threads may still use it while the process exits.
+    static auto& l = *new LabelerSlot;
+    return l;
+}
+
+platform::HotkeyLabel label_of(const std::string& module, const platform::Hotkey& hotkey) {
+    Labeler labeler;
+    {
+        auto& slot = LABELER();
+        std::scoped_lock lock(slot.mutex);
+        labeler = slot.labeler;
+    }
+    return labeler ? labeler(module, hotkey) : platform::HotkeyLabel{};
+}
+
 ListenerStarted& LISTENER_STARTED() {
     // Never destroyed: detached threads may still use it while the process exits.
     static auto& l = *new ListenerStarted;
@@ -102,8 +123,16 @@ void listener_loop() {
 
 } // namespace
 
+void set_labeler(Labeler labeler) {
+    auto& slot = LABELER();
+    std::scoped_lock lock(slot.mutex);
+    slot.labeler = std::move(labeler);
+}
+
 std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module,
                                                           const platform::Hotkey& hotkey, Handler handler) {
+    // Named before MANAGER is taken: the labeler reads the settings store.
+    const auto label = label_of(module, hotkey);
     {
         auto& slot = MANAGER();
         std::scoped_lock lock(slot.mutex);
@@ -111,7 +140,7 @@ std::expected<std::uint32_t, std::string> register_hotkey(const std::string& mod
         if (!manager) {
             return std::unexpected(manager.error());
         }
-        if (auto ok = facility::register_hotkey(**manager, hotkey); !ok) {
+        if (auto ok = facility::register_hotkey(**manager, hotkey, label); !ok) {
             return std::unexpected(ok.error());
         }
     }

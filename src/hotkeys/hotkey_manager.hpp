@@ -26,6 +26,12 @@ std::expected<std::uint32_t, std::string> register_hotkey(const std::string& mod
 // application), or nothing when they can. Any thread.
 std::optional<std::string> unavailable();
 
+// How a module's hotkey is named to a desktop that binds keys itself; set once at start-up.
+// Without one, hotkeys go unnamed.
+using Labeler =
+    std::function<platform::HotkeyLabel(const std::string& module, const platform::Hotkey& hotkey)>;
+void set_labeler(Labeler labeler);
+
 // Drops every hotkey of `module`. Never fails; harmless when it holds none.
 void unregister_module(const std::string& module);
 

@@ -19,8 +19,10 @@ struct Manager;
 std::expected<std::shared_ptr<Manager>, std::string> create_manager();
 
 // Fails with a text when the combination is already registered in this process or is
-// refused by the system or another application.
-std::expected<void, std::string> register_hotkey(Manager& manager, const Hotkey& hotkey);
+// refused by the system or another application. `label` names the hotkey where the desktop
+// binds keys itself; a key grab ignores it.
+std::expected<void, std::string> register_hotkey(Manager& manager, const Hotkey& hotkey,
+                                                 const HotkeyLabel& label = {});
 
 // Result deliberately absent: callers never act on it.
 void unregister_hotkey(Manager& manager, const Hotkey& hotkey);

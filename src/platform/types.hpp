@@ -83,4 +83,13 @@ struct Hotkey {
     bool operator==(const Hotkey&) const = default;
 };
 
+// How a hotkey is presented to a desktop that binds keys itself (a shortcut portal): an id a
+// person can recognise in the desktop's shortcut settings, an Italian description, and the
+// combination the person chose, in the portal's notation ("CTRL+ALT+v"), as the preferred key.
+struct HotkeyLabel {
+    std::string id;
+    std::string description;
+    std::string preferred_trigger;
+};
+
 } // namespace brumeta::platform

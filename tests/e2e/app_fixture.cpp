@@ -89,6 +89,22 @@ bool App::maps_library(const std::string& part) const {
     return false;
 }
 
+RemoteRun run_remote(const fs::path& scratch, const std::vector<std::string>& args,
+                     std::chrono::milliseconds timeout) {
+    const fs::path errors = scratch / "remote-stderr.txt";
+    std::vector<std::string> argv{BRUMETA_EXECUTABLE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const auto started = std::chrono::steady_clock::now();
+    test_process::Process process({.argv = argv, .stderr_file = errors, .stop_signal = SIGKILL});
+    RemoteRun run;
+    run.status = process.wait(timeout);
+    run.took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::ifstream in(errors);
+    run.error.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
 void Brumeta::SetUp() {
     config_ = fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(config_);

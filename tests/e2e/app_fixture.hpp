@@ -52,6 +52,16 @@ class App {
     test_process::Process process_;
 };
 
+// One run of `brumeta ARGS…` as a remote command: its exit status (nullopt when it had not ended
+// within `timeout`), its standard error and how long it ran. `scratch` holds its stderr file.
+struct RemoteRun {
+    std::optional<int> status;
+    std::string error;
+    std::chrono::milliseconds took{};
+};
+RemoteRun run_remote(const fs::path& scratch, const std::vector<std::string>& args,
+                     std::chrono::milliseconds timeout = 15s);
+
 class Brumeta : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -157,6 +157,56 @@ TEST_F(Brumeta, WindowManagerHotkeySnapsTheFocusedWindowToTheLeftHalf) {
     quit_from_tray(app, *tray);
 }
 
+TEST_F(Brumeta, RemoteCommandsReachTheRunningInstanceAndRefuseWhatItCannotDo) {
+    const auto refused_within_two_seconds = [&](const RemoteRun& run, const std::string& line_start) {
+        EXPECT_EQ(run.status, 1) << run.error;
+        EXPECT_LT(run.took, 2s);
+        EXPECT_EQ(run.error.rfind("[brumeta] " + line_start, 0), 0U) << run.error;
+        EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    };
+    // Nothing runs yet, and a remote command does not start anything.
+    refused_within_two_seconds(run_remote(config_, {"--toggle", "clipboard"}), "brumeta non è in esecuzione");
+    EXPECT_FALSE(fs::exists(config_ / "com.mirapo.brumeta" / "brumeta.pid"));
+
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    auto started = start_with_modules({"clipboard_manager", "window_manager"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
+
+    const auto toggle = run_remote(config_, {"--toggle", "clipboard"});
+    EXPECT_EQ(toggle.status, 0) << toggle.error;
+    EXPECT_EQ(toggle.error, "");
+    EXPECT_TRUE(eventually([&] { return shown_and_focused("clipboard"); })) << "clipboard panel not shown";
+    EXPECT_EQ(run_remote(config_, {"--toggle", "clipboard"}).status, 0);
+    EXPECT_TRUE(eventually([&] { return hidden("clipboard"); })) << "second toggle did not hide it";
+    EXPECT_EQ(run_remote(config_, {"--toggle=settings"}).status, 0);
+    EXPECT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << "settings window not shown";
+
+    const ::Window other = x_.create_foreign_window(300, 200, 400, 300);
+    ASSERT_TRUE(eventually([&] { return x_.viewable(other); }));
+    x11_test::run({"xdotool", "windowactivate", std::to_string(other)});
+    ASSERT_TRUE(eventually([&] { return x_.active_window() == other; }));
+    const auto snap = run_remote(config_, {"--action", "right_half"});
+    EXPECT_EQ(snap.status, 0) << snap.error;
+    EXPECT_TRUE(eventually([&] { return x_.geometry(other).x >= x_.screen_width() / 2 - 20; }))
+        << "the window did not snap to the right half";
+
+    refused_within_two_seconds(run_remote(config_, {"--toggle", "shelf"}), "il modulo Shelf è disattivato");
+    refused_within_two_seconds(run_remote(config_, {"--toggle", "Clipboard"}),
+                               "finestra sconosciuta: Clipboard");
+    refused_within_two_seconds(run_remote(config_, {"--action", "Maximize"}), "azione sconosciuta: Maximize");
+    const auto usage = run_remote(config_, {"--toggle"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.error.rfind("[brumeta] --toggle richiede un nome", 0), 0U) << usage.error;
+
+    // None of that took over from or ended the running instance.
+    EXPECT_EQ(kill(app.pid(), 0), 0);
+    EXPECT_FALSE(app.wait_exit(0ms).has_value());
+    quit_from_tray(app, *tray);
+    refused_within_two_seconds(run_remote(config_, {"--action", "maximize"}), "brumeta non è in esecuzione");
+}
+
 TEST_F(Brumeta, QuickTaskCaptureSendsTheTypedTitleToTaskwarrior) {
     const fs::path tasks = config_ / "tasks";
     const fs::path rc = config_ / "taskrc";

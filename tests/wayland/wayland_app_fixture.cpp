@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 
 #include <sqlite3.h>
 
@@ -11,13 +10,6 @@ namespace brumeta::wayland_e2e {
 namespace {
 
 constexpr const char* menu_path = "/org/ayatana/NotificationItem/brumeta_tray/Menu";
-
-// The tray menu's name of each panel module.
-const std::map<std::string, std::string>& panel_names() {
-    static const std::map<std::string, std::string> names = {
-        {"launcher", "Launcher"}, {"clipboard", "Clipboard Manager"}, {"quick_task", "Quick Task Capture"}};
-    return names;
-}
 
 } // namespace
 
@@ -75,16 +67,8 @@ std::optional<std::string> WaylandApp::tray_of(const App& app) {
 }
 
 bool WaylandApp::toggle(const std::string& label) {
-    const auto name = panel_names().find(label);
-    if (!tray_ || name == panel_names().end()) {
-        return false;
-    }
-    for (const auto& item : sni_->menu_at(*tray_, menu_path)) {
-        if (item.label == "Apri " + name->second) {
-            return sni_->click_at(*tray_, menu_path, item.id);
-        }
-    }
-    return false;
+    test_process::Process remote({.argv = {BRUMETA_EXECUTABLE, "--toggle", label}, .env = app_env()});
+    return remote.wait(30s) == 0;
 }
 
 void WaylandApp::quit_from_tray(App& app) {

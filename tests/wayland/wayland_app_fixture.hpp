@@ -48,8 +48,8 @@ class WaylandApp {
     std::unique_ptr<App> start_with_modules(const std::vector<std::string>& modules,
                                             const std::vector<std::string>& env = {});
     std::optional<std::string> tray_of(const App& app);
-    // Shows or hides the panel `label` ("launcher") from outside the app, as a person does
-    // from the tray menu ("Apri Launcher").
+    // Shows or hides the panel `label` ("launcher") from outside the app, as a key bound in the
+    // desktop's settings does: `brumeta --toggle LABEL`; true once the app carried it out.
     bool toggle(const std::string& label);
     void quit_from_tray(App& app);
 

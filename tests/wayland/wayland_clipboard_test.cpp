@@ -13,8 +13,8 @@
 #include <linux/input-event-codes.h>
 
 #include "headless_compositor.hpp"
-#include "platform/linux/wayland_data_control.hpp"
 #include "platform/linux/sway_ipc.hpp"
+#include "platform/linux/wayland_data_control.hpp"
 #include "platform/linux/wayland_virtual_keyboard.hpp"
 #include "process.hpp"
 

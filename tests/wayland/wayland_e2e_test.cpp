@@ -101,5 +101,38 @@ TEST(WaylandSway, LauncherIsAnOverlayLayerSurfaceThatTakesWhatIsTypedRightAfterI
     EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 }
 
+// Our windows as KWin's scripting sees them: "<class> <window layer> <active> <width>x<height>".
+std::vector<std::string> kwin_windows(test_wayland::HeadlessKwin& kwin) {
+    return kwin
+        .run_script("const all = workspace.clientList();\n"
+                    "for (let i = 0; i < all.length; ++i) {\n"
+                    "  const c = all[i];\n"
+                    "  if (c.resourceClass == 'brumeta')\n"
+                    "    say(c.resourceClass, c.layer, c.active, c.width + 'x' + c.height);\n"
+                    "}\n")
+        .value_or(std::vector<std::string>{"<no answer>"});
+}
+
+TEST(WaylandKwin, LauncherOpensOnTheOverlayLayerWithTheKeyboardAndClosesAgain) {
+    test_wayland::HeadlessKwin kwin;
+    WaylandApp fixture(kwin);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"launcher"});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(fixture.toggle("launcher"));
+    // KWin puts layer-shell overlays on its window layer 10, above every application window.
+    std::vector<std::string> seen;
+    EXPECT_TRUE(eventually([&] {
+        seen = kwin_windows(kwin);
+        return seen == std::vector<std::string>{"brumeta 10 true 640x420"};
+    })) << testing::PrintToString(seen);
+    ASSERT_TRUE(fixture.toggle("launcher"));
+    EXPECT_TRUE(eventually([&] {
+        seen = kwin_windows(kwin);
+        return seen.empty();
+    })) << testing::PrintToString(seen);
+    fixture.quit_from_tray(*app);
+}
+
 } // namespace
 } // namespace brumeta::wayland_e2e

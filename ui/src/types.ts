@@ -88,3 +88,12 @@ export interface RegexMatch {
   end: number;
   text: string;
 }
+
+/** One row of the settings section "Desktop": what works on this desktop. */
+export interface DesktopCapability {
+  id: string;
+  name: string;
+  status: 'works' | 'needs_action' | 'not_possible';
+  detail: string;
+  lines: string[];
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/applications.hpp"
+#include "platform/desktop_offers.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
@@ -93,6 +94,8 @@ void send(std::uint32_t id, bool pressed);
 // Another application holds the combination: registering it fails.
 void occupy(const Hotkey& hotkey);
 std::vector<Hotkey> registered();
+// The label a registered hotkey was given.
+std::optional<HotkeyLabel> label_of(const Hotkey& hotkey);
 void fail_manager_creation(bool fail);
 int managers_created();
 // Distinct threads that have ever waited on the event channel in this process. Not cleared by
@@ -163,6 +166,17 @@ std::vector<Notification> shown();
 // No service: notifications are dropped, as with no daemon on the bus.
 void set_service_running(bool running);
 } // namespace notify
+
+namespace desktop_offers {
+// What the session offers from now on (an X11 session with no features after a reset); the
+// watcher hears of it at once, on the calling thread.
+void set(platform::desktop_offers::Offers offers);
+} // namespace desktop_offers
+
+namespace remote {
+// Whether the app serves remote requests (after its start-up; false after a reset).
+bool serving();
+} // namespace remote
 
 namespace task_store {
 // Titles added, oldest first.

@@ -32,6 +32,7 @@ struct State {
     std::set<std::uint32_t> grabbed;  // ours
     std::set<std::uint32_t> occupied; // other applications'
     std::map<std::uint32_t, Hotkey> hotkeys;
+    std::map<std::uint32_t, HotkeyLabel> labels;
     bool fail_manager = false;
     int managers = 0;
     std::deque<Queued> queue;
@@ -57,6 +58,7 @@ void reset_hotkeys() {
     s.grabbed.clear();
     s.occupied.clear();
     s.hotkeys.clear();
+    s.labels.clear();
     s.fail_manager = false;
     s.managers = 0;
     s.queue.clear();
@@ -77,7 +79,8 @@ std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
     return std::make_shared<Manager>(Manager{s.managers});
 }
 
-std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
+std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hotkey& hotkey,
+                                                 const HotkeyLabel& label) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     if (s.grabbed.contains(hotkey.id())) {
@@ -88,6 +91,7 @@ std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hot
     }
     s.grabbed.insert(hotkey.id());
     s.hotkeys[hotkey.id()] = hotkey;
+    s.labels[hotkey.id()] = label;
     return {};
 }
 
@@ -96,6 +100,7 @@ void unregister_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
     std::scoped_lock lock(s.mutex);
     s.grabbed.erase(hotkey.id());
     s.hotkeys.erase(hotkey.id());
+    s.labels.erase(hotkey.id());
 }
 
 std::optional<Event> next_event() {
@@ -157,6 +162,15 @@ void occupy(const Hotkey& hotkey) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.occupied.insert(hotkey.id());
+}
+
+std::optional<HotkeyLabel> label_of(const Hotkey& hotkey) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (auto it = s.labels.find(hotkey.id()); it != s.labels.end()) {
+        return it->second;
+    }
+    return std::nullopt;
 }
 
 std::vector<Hotkey> registered() {

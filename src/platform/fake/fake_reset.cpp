@@ -14,6 +14,8 @@ void reset() {
     detail::reset_windows();
     detail::reset_notify();
     detail::reset_task_store();
+    detail::reset_remote();
+    detail::reset_desktop_offers();
 }
 
 } // namespace brumeta::platform::fake

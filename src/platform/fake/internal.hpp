@@ -14,5 +14,7 @@ void reset_input();
 void reset_windows();
 void reset_notify();
 void reset_task_store();
+void reset_remote();
+void reset_desktop_offers();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_backend.hpp"
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/offered_features.hpp"
 #include "platform/linux/wayland_data_control.hpp"
 #include "platform/linux/wayland_virtual_keyboard.hpp"
 #include "platform/pasteboard.hpp"
@@ -27,15 +28,18 @@ DesktopBackend choose_backend(const SessionChoice& session) {
     // a panel. The clipboard is followed through data-control where the compositor offers it;
     // elsewhere GTK's clipboard sees copies only while a window of ours has the focus. Keys are
     // typed by a virtual keyboard where the compositor offers one.
+    const bool has_data_control = data_control::protocol().has_value();
+    const bool has_virtual_keyboard = virtual_keyboard::available();
+    set_feature(desktop_offers::data_control, has_data_control);
+    set_feature(desktop_offers::virtual_keyboard, has_virtual_keyboard);
     DesktopBackend backend{.session = session,
                            .tray_label_in_title = tray_label_in_title,
                            .hotkeys = wayland_no_hotkeys,
-                           .keyboard =
-                               virtual_keyboard::available() ? wlr_virtual_keyboard : wayland_no_keyboard,
+                           .keyboard = has_virtual_keyboard ? wlr_virtual_keyboard : wayland_no_keyboard,
                            .windows = wayland_display_only,
-                           .clipboard = data_control::protocol() ? data_control_clipboard : gtk_clipboard,
+                           .clipboard = has_data_control ? data_control_clipboard : gtk_clipboard,
                            .click_outside = no_click_outside};
-    if (!data_control::protocol()) {
+    if (!has_data_control) {
         backend.clipboard.watches = false;
     }
     return backend;
@@ -53,7 +57,9 @@ const ShellSurfaceBackend& shell_surfaces() {
         if (session_choice().protocol == DisplayProtocol::x11) {
             return x11_shell_surfaces;
         }
-        return layer_shell_offered() ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
+        const bool layer_shell = layer_shell_offered();
+        set_feature(desktop_offers::layer_shell, layer_shell);
+        return layer_shell ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
     }();
     return surfaces;
 }
@@ -77,8 +83,9 @@ session::Display session::display() {
 std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> hotkey_facility::create_manager() {
     return desktop_backend().hotkeys.create_manager();
 }
-std::expected<void, std::string> hotkey_facility::register_hotkey(Manager& manager, const Hotkey& hotkey) {
-    return desktop_backend().hotkeys.register_hotkey(manager, hotkey);
+std::expected<void, std::string> hotkey_facility::register_hotkey(Manager& manager, const Hotkey& hotkey,
+                                                                  const HotkeyLabel& label) {
+    return desktop_backend().hotkeys.register_hotkey(manager, hotkey, label);
 }
 void hotkey_facility::unregister_hotkey(Manager& manager, const Hotkey& hotkey) {
     desktop_backend().hotkeys.unregister_hotkey(manager, hotkey);

@@ -38,7 +38,8 @@ struct HotkeyBackend {
     const char* means = "none";
     bool available = false;
     std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> (*create_manager)() = nullptr;
-    std::expected<void, std::string> (*register_hotkey)(hotkey_facility::Manager&, const Hotkey&) = nullptr;
+    std::expected<void, std::string> (*register_hotkey)(hotkey_facility::Manager&, const Hotkey&,
+                                                        const HotkeyLabel&) = nullptr;
     void (*unregister_hotkey)(hotkey_facility::Manager&, const Hotkey&) = nullptr;
     std::optional<hotkey_facility::Event> (*next_event)() = nullptr;
     void (*close_events)() = nullptr;

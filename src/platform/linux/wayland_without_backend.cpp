@@ -27,7 +27,7 @@ std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> no_hotkeys
 }
 
 std::expected<void, std::string> refuse_hotkey(hotkey_facility::Manager& /*manager*/,
-                                               const Hotkey& /*hotkey*/) {
+                                               const Hotkey& /*hotkey*/, const HotkeyLabel& /*label*/) {
     return std::unexpected(no_hotkeys().error());
 }
 

@@ -429,7 +429,8 @@ std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
     return std::make_shared<Manager>();
 }
 
-std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
+std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hotkey& hotkey,
+                                                 const HotkeyLabel& /*label*/) {
     Listener* listener = running_listener();
     if (listener == nullptr) {
         return std::unexpected("connessione al display X11 perduta");

@@ -53,14 +53,10 @@ TEST_F(DesktopNoticesTest, ATrayThatGoesAwayOpensTheSettingsAndOneThatComesBackI
     EXPECT_EQ(call("get_desktop_notices"), Json::array());
 }
 
-TEST_F(DesktopNoticesTest, AWaylandSessionIsSaidAfterTheTray) {
+TEST_F(DesktopNoticesTest, AWaylandSessionIsLeftToTheDesktopSection) {
     fake::session::set_wayland(true);
     fake::tray::set_host(false);
-    EXPECT_EQ(call("get_desktop_notices"), Json::array({desktop::no_tray_notice, desktop::wayland_notice}));
-    // As a native Wayland client it says what it cannot do there, not what XWayland limits.
-    fake::session::set_display(platform::session::Display::wayland);
-    EXPECT_EQ(call("get_desktop_notices"),
-              Json::array({desktop::no_tray_notice, desktop::native_wayland_notice}));
+    EXPECT_EQ(call("get_desktop_notices"), Json::array({desktop::no_tray_notice}));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ describe('settings view against the devhost', () => {
     await page.waitForSelector('.module-card');
     expect(await page.locator('header h1').textContent()).toBe('brumeta');
     expect(await page.locator('header p').textContent()).toBe('Impostazioni');
-    expect(await page.locator('h2').allTextContents()).toEqual(['Moduli', 'Permessi macOS', 'Avvio']);
+    expect(await page.locator('h2').allTextContents()).toEqual(['Moduli', 'Permessi macOS', 'Desktop', 'Avvio']);
     expect(await page.locator('.module-name').allTextContents()).toEqual([
       'Window Manager',
       'Launcher',
@@ -51,6 +51,13 @@ describe('settings view against the devhost', () => {
       'Accessibility',
       'Registrazione schermo',
     ]);
+    // The devhost's desktop is an X11 session with a tray: everything works.
+    await page.waitForSelector('[data-capability]');
+    expect(
+      await page.locator('[data-capability]').evaluateAll((els) => els.map((e) => [e.getAttribute('data-capability'), e.getAttribute('data-status')])),
+    ).toEqual(
+      ['hotkeys', 'panels', 'clipboard_history', 'paste', 'snippet_expansion', 'window_control', 'tray'].map((id) => [id, 'works']),
+    );
     expect(await page.locator('[aria-label="Avvio"] .row').textContent()).toContain(
       'Avvia brumeta automaticamente al login',
     );

@@ -128,6 +128,7 @@ function coreDefaults(): Record<string, Handler> {
     'login_item.enable': nil,
     'login_item.disable': nil,
     get_desktop_notices: () => [],
+    get_desktop_capabilities: () => [],
     wm_list_hotkeys: () =>
       ['left_half', 'right_half', 'maximize'].map((action, i) => ({
         action,

@@ -13,7 +13,7 @@ describe('settings view layout', () => {
     const { root } = await mountWith(transport, <SettingsView />);
 
     expect(texts(root, 'header h1, header p')).toEqual(['brumeta', 'Impostazioni']);
-    expect(texts(root, 'h2')).toEqual(['Moduli', 'Permessi macOS', 'Avvio']);
+    expect(texts(root, 'h2')).toEqual(['Moduli', 'Permessi macOS', 'Desktop', 'Avvio']);
     expect(texts(root, '.module-card .module-name')).toEqual([
       'Window Manager',
       'Launcher',
@@ -232,9 +232,9 @@ describe('desktop notices', () => {
     const { root } = await mountWith(transport, <SettingsView />);
     expect(root.querySelector('.desktop-notices')).toBeNull();
 
-    transport.emit('desktop://notices', ['Niente area di notifica.', 'Sessione Wayland.']);
+    transport.emit('desktop://notices', ['Niente area di notifica.', 'Altra riga.']);
     await settle();
-    expect(texts(root, '.desktop-notice')).toEqual(['Niente area di notifica.', 'Sessione Wayland.']);
+    expect(texts(root, '.desktop-notice')).toEqual(['Niente area di notifica.', 'Altra riga.']);
     expect(root.querySelector('.settings')!.firstElementChild!.classList.contains('desktop-notices')).toBe(true);
 
     transport.emit('desktop://notices', []);
@@ -250,3 +250,40 @@ describe('desktop notices', () => {
   });
 });
 
+
+describe('desktop section', () => {
+  const row = (id: string, status: string, detail: string, lines: string[] = []) => ({
+    id,
+    name: id,
+    status,
+    detail,
+    lines,
+  });
+
+  it('lists each capability with its state, its step and the lines to paste, and follows changes', async () => {
+    const transport = new FakeTransport({
+      get_desktop_capabilities: () => [
+        row('panels', 'works', 'Si aprono al centro.'),
+        row('hotkeys', 'needs_action', 'Aggiungi queste righe.', ['bindsym Ctrl+Alt+v exec brumeta --toggle clipboard']),
+        row('paste', 'not_possible', 'Il desktop non lo permette.'),
+      ],
+    });
+    const { root } = await mountWith(transport, <SettingsView />);
+    const section = root.querySelector('[aria-label="Desktop"]')!;
+    expect(texts(section, '.capability-status')).toEqual(['Funziona', 'Serve un tuo passo', 'Non possibile qui']);
+    expect(texts(section, '.capability-detail')).toEqual([
+      'Si aprono al centro.',
+      'Aggiungi queste righe.',
+      'Il desktop non lo permette.',
+    ]);
+    expect(texts(section, '[data-capability="hotkeys"] .capability-lines')).toEqual([
+      'bindsym Ctrl+Alt+v exec brumeta --toggle clipboard',
+    ]);
+    expect(section.querySelectorAll('.capability-lines').length).toBe(1);
+
+    transport.emit('desktop://capabilities', [row('hotkeys', 'works', 'Il desktop assegna i tasti.')]);
+    await settle();
+    expect(texts(section, '.capability-status')).toEqual(['Funziona']);
+    expect(transport.count('get_desktop_capabilities')).toBe(1);
+  });
+});

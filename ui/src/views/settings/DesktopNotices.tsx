@@ -3,7 +3,7 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import { useAlive } from '../../widgets/usePoll';
 
-/** What this desktop lacks (no tray for the icon, a Wayland session), one line each, on top. */
+/** What this desktop lacks (no tray for the icon), one line each, on top. */
 export function DesktopNotices() {
   const transport = useTransport();
   const alive = useAlive();

@@ -4,6 +4,7 @@ import { logError } from '../../ignore';
 import type { ModuleInfo, PermissionStatus } from '../../types';
 import { useAlive } from '../../widgets/usePoll';
 import { DesktopNotices } from './DesktopNotices';
+import { DesktopSection } from './DesktopSection';
 import { LoginSection } from './LoginSection';
 import { ModulesSection } from './ModulesSection';
 import { PermissionsSection } from './PermissionsSection';
@@ -50,6 +51,7 @@ export function SettingsView() {
       </header>
       <ModulesSection modules={modules} />
       <PermissionsSection permissions={permissions} />
+      <DesktopSection />
       <LoginSection enabled={loginEnabled} reload={readLoginItem} />
     </div>
   );

@@ -1,0 +1,269 @@
+// The rules behind each row of the settings section "Desktop". A backend that makes something
+// work on more desktops adds a rule with the feature it reports, above the rule that says the
+// capability is not possible.
+#include <string>
+#include <vector>
+
+#include "desktop/capabilities.hpp"
+#include "hotkeys/xkb_names.hpp"
+#include "remote/bindings.hpp"
+
+namespace brumeta::desktop {
+namespace {
+
+namespace offers = platform::desktop_offers;
+using offers::Session;
+
+constexpr Session x11 = Session::x11;
+constexpr Session xwayland = Session::x11_on_wayland;
+constexpr Session wayland = Session::wayland;
+
+// Sway's configuration lines for every enabled hotkey that has a remote command.
+std::vector<std::string> sway_lines() {
+    std::vector<std::string> lines;
+    for (const auto& binding : remote::enabled_bindings()) {
+        const auto keys = hotkeys::sway_binding(binding.spec);
+        if (binding.command && keys) {
+            lines.push_back("bindsym " + *keys + " exec " + remote::command_text(*binding.command));
+        }
+    }
+    return lines;
+}
+
+// "Ctrl+Alt+V: brumeta --toggle clipboard", for a desktop's own shortcut settings.
+std::vector<std::string> command_lines() {
+    std::vector<std::string> lines;
+    for (const auto& binding : remote::enabled_bindings()) {
+        if (binding.command) {
+            lines.push_back(hotkeys::readable_binding(binding.spec) + ": " +
+                            remote::command_text(*binding.command));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+const std::vector<Capability>& capability_table() {
+    static const std::vector<Capability> table{
+        {"hotkeys",
+         "Scorciatoie globali",
+         {
+             {{x11}, {}, {}, Status::works, "Tasti globali del server X.", nullptr},
+             {{wayland},
+              {},
+              {offers::global_shortcuts_bound},
+              Status::works,
+              "Il desktop assegna i tasti alle scorciatoie di brumeta: cambiale nelle sue impostazioni delle "
+              "scorciatoie.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::global_shortcuts_portal},
+              Status::needs_action,
+              "Conferma le scorciatoie di brumeta nella finestra che il desktop apre (o nelle sue "
+              "impostazioni "
+              "delle scorciatoie).",
+              nullptr},
+             {{wayland},
+              {"sway"},
+              {},
+              Status::needs_action,
+              "Sway non offre scorciatoie alle applicazioni: aggiungi queste righe a ~/.config/sway/config e "
+              "ricarica la configurazione (swaymsg reload).",
+              sway_lines},
+             {{wayland},
+              {"gnome"},
+              {},
+              Status::needs_action,
+              "Questa versione di GNOME non offre scorciatoie alle applicazioni: in Impostazioni → Tastiera "
+              "→ "
+              "Scorciatoie da tastiera → Scorciatoie personalizzate aggiungi una scorciatoia per riga, con "
+              "il "
+              "comando e i tasti indicati.",
+              command_lines},
+             {{xwayland},
+              {},
+              {},
+              Status::needs_action,
+              "Con il backend X11 in una sessione Wayland i tasti arrivano solo mentre un'applicazione X11 "
+              "ha il "
+              "focus: associa questi comandi ai tasti nelle impostazioni delle scorciatoie del desktop.",
+              command_lines},
+             {{},
+              {},
+              {},
+              Status::needs_action,
+              "Questo desktop non offre scorciatoie alle applicazioni: associa questi comandi ai tasti nelle "
+              "sue "
+              "impostazioni delle scorciatoie.",
+              command_lines},
+         }},
+        {"panels",
+         "Pannelli",
+         {
+             {{x11, xwayland}, {}, {}, Status::works, "Si aprono al centro e prendono il focus.", nullptr},
+             {{wayland},
+              {},
+              {offers::layer_shell},
+              Status::works,
+              "Si aprono in primo piano al centro e prendono il focus.",
+              nullptr},
+             {{wayland},
+              {},
+              {},
+              Status::works,
+              "Si aprono come finestre normali: il desktop dà loro il focus quando le apri con una "
+              "scorciatoia.",
+              nullptr},
+         }},
+        {"clipboard_history",
+         "Storico degli appunti",
+         {
+             {{x11}, {}, {}, Status::works, "Registra ciò che copi in ogni applicazione.", nullptr},
+             {{wayland},
+              {},
+              {offers::data_control},
+              Status::works,
+              "Registra ciò che copi in ogni applicazione.",
+              nullptr},
+             {{xwayland},
+              {},
+              {},
+              Status::not_possible,
+              "Con il backend X11 in una sessione Wayland vede solo ciò che copiano le applicazioni X11.",
+              nullptr},
+             {{wayland},
+              {"gnome"},
+              {},
+              Status::not_possible,
+              "GNOME non lascia leggere gli appunti a un'applicazione che non ha il focus.",
+              nullptr},
+             {{},
+              {},
+              {},
+              Status::not_possible,
+              "brumeta non sa ancora leggere gli appunti in una sessione Wayland su questo desktop.",
+              nullptr},
+         }},
+        {"paste",
+         "Incolla nelle altre applicazioni",
+         {
+             {{x11},
+              {},
+              {},
+              Status::works,
+              "Preme Ctrl+V per te nell'applicazione che ha il focus.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::remote_desktop_session},
+              Status::works,
+              "Preme Ctrl+V per te tramite il controllo remoto del desktop, che hai già consentito.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::virtual_keyboard},
+              Status::works,
+              "Preme Ctrl+V per te con una tastiera virtuale.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::remote_desktop_portal},
+              Status::needs_action,
+              "Alla prima incollatura il desktop chiede se brumeta può controllare la tastiera: consenti una "
+              "volta "
+              "e brumeta lo ricorderà.",
+              nullptr},
+             {{xwayland},
+              {},
+              {},
+              Status::not_possible,
+              "Con il backend X11 in una sessione Wayland incolla solo nelle applicazioni X11.",
+              nullptr},
+             {{},
+              {},
+              {},
+              Status::not_possible,
+              "Il desktop non lascia premere tasti nelle altre applicazioni: il testo resta negli appunti e "
+              "lo "
+              "incolli tu con Ctrl+V.",
+              nullptr},
+         }},
+        {"snippet_expansion",
+         "Espansione degli snippet",
+         {
+             {{x11},
+              {},
+              {},
+              Status::works,
+              "Riconosce le abbreviazioni che scrivi in ogni applicazione.",
+              nullptr},
+             {{xwayland},
+              {},
+              {},
+              Status::not_possible,
+              "Con il backend X11 in una sessione Wayland riconosce le abbreviazioni solo nelle applicazioni "
+              "X11.",
+              nullptr},
+             {{},
+              {},
+              {},
+              Status::not_possible,
+              "Wayland non lascia leggere a un'applicazione i tasti premuti nelle altre.",
+              nullptr},
+         }},
+        {"window_control",
+         "Gestione delle finestre",
+         {
+             {{x11}, {}, {}, Status::works, "Sposta e ridimensiona la finestra che ha il focus.", nullptr},
+             {{xwayland},
+              {},
+              {},
+              Status::not_possible,
+              "Con il backend X11 in una sessione Wayland sposta solo le finestre delle applicazioni X11.",
+              nullptr},
+             {{wayland},
+              {"gnome"},
+              {},
+              Status::not_possible,
+              "Su GNOME solo un'estensione di GNOME Shell può spostare le finestre delle altre applicazioni.",
+              nullptr},
+             {{},
+              {},
+              {},
+              Status::not_possible,
+              "brumeta non sa ancora spostare le finestre in una sessione Wayland su questo desktop.",
+              nullptr},
+         }},
+        {"tray",
+         "Icona nell'area di notifica",
+         {
+             {{},
+              {},
+              {tray_host_feature},
+              Status::works,
+              "L'icona e il suo menu sono nell'area di notifica.",
+              nullptr},
+             {{},
+              {"gnome"},
+              {},
+              Status::needs_action,
+              "Abilita l'estensione AppIndicator di GNOME Shell (app Estensioni): finché manca, le "
+              "impostazioni si "
+              "aprono da sole.",
+              nullptr},
+             {{},
+              {},
+              {},
+              Status::needs_action,
+              "Avvia un'area di notifica che mostri le icone StatusNotifier (su Sway, per esempio, il modulo "
+              "tray "
+              "della barra): finché manca, le impostazioni si aprono da sole.",
+              nullptr},
+         }},
+    };
+    return table;
+}
+
+} // namespace brumeta::desktop

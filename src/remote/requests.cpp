@@ -1,0 +1,123 @@
+#include "remote/requests.hpp"
+
+#include <cstdio>
+#include <thread>
+
+#include "modules/module.hpp"
+#include "modules/registry.hpp"
+#include "platform/shell.hpp"
+#include "window_manager/actions.hpp"
+#include "window_manager/snap.hpp"
+#include "windows/panels.hpp"
+#include "windows/windows.hpp"
+
+namespace brumeta::remote {
+namespace {
+
+using platform::remote::Kind;
+using platform::remote::Reply;
+using platform::remote::Request;
+
+constexpr const char* settings_label = "settings";
+constexpr const char* window_manager_id = "window_manager";
+
+const modules::Module* module_of_panel(const std::string& label) {
+    for (const modules::Module* module : modules::table()) {
+        if (module->panel && module->panel->window.label == label) {
+            return module;
+        }
+    }
+    return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+std::string module_off(const modules::Module& module) {
+    return "il modulo " + std::string(module.display_name) +
+           " è disattivato: attivalo nelle impostazioni di brumeta";
+}
+
+void toggle_settings() {
+    if (platform::shell::is_visible(settings_label).value_or(false)) {
+        windows::close_settings();
+    } else {
+        windows::show_settings();
+    }
+}
+
+} // namespace
+
+std::vector<std::string> toggle_labels() {
+    std::vector<std::string> labels{settings_label};
+    for (const modules::Module* module : modules::table()) {
+        if (module->panel) {
+            labels.push_back(module->panel->window.label);
+        }
+    }
+    return labels;
+}
+
+std::expected<void, std::string> check(const Request& request) {
+    if (request.kind == Kind::action) {
+        if (!window_manager::is_action(request.name)) {
+            std::vector<std::string> names(window_manager::actions.begin(), window_manager::actions.end());
+            return std::unexpected("azione sconosciuta: " + request.name + " (azioni: " + joined(names) +
+                                   ")");
+        }
+        return {};
+    }
+    if (request.name != settings_label && module_of_panel(request.name) == nullptr) {
+        return std::unexpected("finestra sconosciuta: " + request.name +
+                               " (finestre: " + joined(toggle_labels()) + ")");
+    }
+    return {};
+}
+
+void carry_out(const Request& request, const Reply& reply) {
+    if (auto known = check(request); !known) {
+        reply(std::unexpected(known.error()));
+        return;
+    }
+    if (request.kind == Kind::toggle) {
+        if (request.name == settings_label) {
+            toggle_settings();
+            reply({});
+            return;
+        }
+        const modules::Module& module = *module_of_panel(request.name);
+        if (!modules::is_enabled(module.id)) {
+            reply(std::unexpected(module_off(module)));
+            return;
+        }
+        windows::toggle_panel(*module.panel);
+        reply({});
+        return;
+    }
+    const modules::Module* manager = modules::find(window_manager_id);
+    if (manager == nullptr || !modules::is_enabled(window_manager_id)) {
+        reply(std::unexpected(manager != nullptr ? module_off(*manager) : "Window Manager non disponibile"));
+        return;
+    }
+    // Window actions wait for the window manager to apply a frame: off the main thread, as
+    // they run after a hotkey press.
+    std::thread([name = request.name, reply] {
+        try {
+            window_manager::handle_action(name);
+            reply({});
+        } catch (...) {
+            reply(std::unexpected("l'azione " + name + " non è riuscita"));
+        }
+    }).detach();
+}
+
+void serve() {
+    platform::remote::serve(carry_out);
+}
+
+} // namespace brumeta::remote
