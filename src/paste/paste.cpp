@@ -20,16 +20,34 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using platform::keyboard::KeyCode;
 
-// WM_CLASS classes of terminal emulators that paste with Control+Shift+V.
+// Terminal emulators that paste with Control+Shift+V, by their WM_CLASS class on X11 and their
+// app_id on Wayland, in lower case.
 constexpr std::array terminal_classes{
-    std::string_view{"xterm"},          std::string_view{"urxvt"},
-    std::string_view{"gnome-terminal"}, std::string_view{"gnome-terminal-server"},
-    std::string_view{"konsole"},        std::string_view{"xfce4-terminal"},
-    std::string_view{"mate-terminal"},  std::string_view{"lxterminal"},
-    std::string_view{"terminator"},     std::string_view{"tilix"},
-    std::string_view{"alacritty"},      std::string_view{"kitty"},
-    std::string_view{"st-256color"},    std::string_view{"org.wezfurlong.wezterm"},
+    std::string_view{"xterm"},
+    std::string_view{"urxvt"},
+    std::string_view{"gnome-terminal"},
+    std::string_view{"gnome-terminal-server"},
+    std::string_view{"konsole"},
+    std::string_view{"xfce4-terminal"},
+    std::string_view{"mate-terminal"},
+    std::string_view{"lxterminal"},
+    std::string_view{"terminator"},
+    std::string_view{"tilix"},
+    std::string_view{"alacritty"},
+    std::string_view{"kitty"},
+    std::string_view{"st-256color"},
+    std::string_view{"org.wezfurlong.wezterm"},
     std::string_view{"foot"},
+    std::string_view{"footclient"},
+    std::string_view{"org.gnome.terminal"},
+    std::string_view{"org.gnome.console"},
+    std::string_view{"kgx"},
+    std::string_view{"org.gnome.ptyxis"},
+    std::string_view{"org.gnome.ptyxis.devel"},
+    std::string_view{"org.kde.konsole"},
+    std::string_view{"org.xfce.terminal"},
+    std::string_view{"com.gexperts.tilix"},
+    std::string_view{"org.codeberg.dnkl.foot"},
 };
 
 constexpr std::chrono::seconds echo_lifetime{1};
