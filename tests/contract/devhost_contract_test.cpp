@@ -72,16 +72,18 @@ class DevhostContractTest : public ::testing::Test {
 TEST_F(DevhostContractTest, AModuleSwitchPrintsItsEventBeforeItsAnswer) {
     EXPECT_EQ(host().ok("list_modules"), modules_with({}));
     auto lines = host().request("set_module_enabled", {{"moduleId", "shelf"}, {"enabled", true}});
-    ASSERT_EQ(lines.size(), 3U);
+    ASSERT_EQ(lines.size(), 4U);
+    // The Desktop section hears of the hotkeys that may now need a step of the person's.
+    EXPECT_EQ(lines[0]["event"], "desktop://capabilities");
     // The listener of the switch registers the shelf's hotkey before the views hear of it.
-    EXPECT_EQ(lines[0].dump(),
+    EXPECT_EQ(lines[1].dump(),
               R"({"event":"hotkeys://changed","payload":[{"module":"shelf","action":null,)"
               R"("accelerator":"ctrl+alt+KeyS","active":true,"reason":null}],"target":null})");
     EXPECT_EQ(
-        lines[1].dump(),
+        lines[2].dump(),
         Json({{"event", "modules://changed"}, {"payload", modules_with({"shelf"})}, {"target", nullptr}})
             .dump());
-    EXPECT_EQ(lines[2].dump(), R"({"id":2,"ok":null})");
+    EXPECT_EQ(lines[3].dump(), R"({"id":2,"ok":null})");
     EXPECT_EQ(host().ok("list_modules"), modules_with({"shelf"}));
     EXPECT_EQ(host().ok("devhost.hotkeys").dump(), R"([{"module":"shelf","accelerator":"ctrl+alt+KeyS"}])");
 }
