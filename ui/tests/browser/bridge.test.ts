@@ -87,8 +87,10 @@ describe('devhost bridge', () => {
     await Promise.all([shelf.opened, settings.opened]);
     await invoke('set_module_enabled', { moduleId: 'shelf', enabled: true });
     await invoke('devhost.press', { spec: { alt: true, ctrl: true, shift: false, meta: false, key: 'KeyS' } });
-    // Switching a module on also changes the hotkey states, announced to every window.
-    const names = (got: { event: string }[]) => got.map((e) => e.event).filter((e) => e !== 'hotkeys://changed');
+    // Switching a module on also changes the hotkey states and what the Desktop section says,
+    // announced to every window.
+    const broadcasts = ['hotkeys://changed', 'desktop://capabilities'];
+    const names = (got: { event: string }[]) => got.map((e) => e.event).filter((e) => !broadcasts.includes(e));
     await expect.poll(() => names(shelf.got)).toEqual(['modules://changed', 'shelf://opened']);
     expect(names(settings.got)).toEqual(['modules://changed']);
     expect(settings.got.map((e) => e.event)).toContain('hotkeys://changed');
