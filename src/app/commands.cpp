@@ -33,6 +33,7 @@ constexpr std::array app_rows{
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> out;
+        out.reserve(std::size(app_rows));
         for (const auto& row : app_rows) {
             out.push_back({std::string(row.name), row.run});
         }
