@@ -12,6 +12,7 @@
 #include "events/events.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "modules/registry.hpp"
+#include "paste/paste.hpp"
 #include "remote/bindings.hpp"
 #include "remote/command_line.hpp"
 #include "remote/requests.hpp"
@@ -65,6 +66,7 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
     desktop::watch_capabilities();
     click_outside::install();
     hotkey_manager::set_labeler(remote::label_for);
+    paste::keep_consent_in_settings();
     modules::sync_modules_with_backend();
     // Once the modules are in place, so a remote toggle finds its panel ready.
     remote::serve();

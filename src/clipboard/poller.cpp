@@ -36,6 +36,8 @@ struct PollerThread {
     std::condition_variable wake;
     bool started = false;
     bool stopping = false;
+    // The clipboard changed, or polling was switched on, since the last round began.
+    bool woken = false;
     std::thread thread;
 };
 
@@ -97,19 +99,36 @@ bool capture(const std::filesystem::path& images_dir, std::int64_t count) {
     return true;
 }
 
-void poller_loop() {
+void wake_poller() {
+    auto& p = POLLER();
+    {
+        std::scoped_lock lock(p.mutex);
+        p.woken = true;
+    }
+    p.wake.notify_all();
+}
+
+// `told`: the platform reports every change, so an idle poller sleeps until one comes. The
+// interval still paces the first round and the retries of an item that could not be taken.
+void poller_loop(bool told) {
     platform::process::name_current_thread("clipboard-poll");
     auto& p = POLLER();
     std::unique_lock lock(p.mutex);
+    bool settled = false;
     while (!p.stopping) {
-        p.wake.wait_for(lock, interval, [&p] { return p.stopping; });
+        const auto woken_or_stopping = [&p] { return p.stopping || p.woken; };
+        if (told && settled) {
+            p.wake.wait(lock, woken_or_stopping);
+        } else {
+            p.wake.wait_for(lock, interval, woken_or_stopping);
+        }
         if (p.stopping) {
             break;
         }
+        p.woken = false;
         lock.unlock();
-        if (POLLING_ENABLED.load()) {
-            poll_once(db::data_dir_in_use() / db::clipboard_images_dir_name);
-        }
+        // A retry is due only while capturing: switching polling on wakes the poller anyway.
+        settled = !POLLING_ENABLED.load() || poll_once(db::data_dir_in_use() / db::clipboard_images_dir_name);
         lock.lock();
     }
 }
@@ -123,19 +142,20 @@ std::string image_file_name(std::chrono::system_clock::time_point now) {
     return name;
 }
 
-void poll_once(const std::filesystem::path& images_dir) {
+bool poll_once(const std::filesystem::path& images_dir) {
     const std::int64_t count = platform::pasteboard::change_count();
     std::int64_t previous = 0;
     {
         auto& last = LAST_CHANGE_COUNT();
         std::scoped_lock lock(last.mutex);
         if (count == last.value) {
-            return;
+            return true;
         }
         previous = last.value;
         last.value = count;
     }
-    if (!capture(images_dir, count)) {
+    const bool taken = capture(images_dir, count);
+    if (!taken) {
         auto& last = LAST_CHANGE_COUNT();
         std::scoped_lock lock(last.mutex);
         if (last.value == count) {
@@ -143,21 +163,30 @@ void poll_once(const std::filesystem::path& images_dir) {
         }
     }
     history::trim_to_limit(history::max_items());
+    return taken;
 }
 
 void set_polling_enabled(bool enabled) {
     POLLING_ENABLED = enabled;
+    if (enabled) {
+        wake_poller();
+    }
 }
 
 void start_poller_once() {
     auto& p = POLLER();
-    std::scoped_lock lock(p.mutex);
+    std::unique_lock lock(p.mutex);
     if (p.started) {
         return;
     }
     p.started = true;
     p.stopping = false;
-    p.thread = std::thread(poller_loop);
+    p.woken = false;
+    lock.unlock();
+    // Asked outside the lock: the platform may report a change while it answers.
+    const bool told = platform::pasteboard::notify_changes(wake_poller);
+    lock.lock();
+    p.thread = std::thread(poller_loop, told);
 }
 
 void reset_for_tests() {
@@ -173,6 +202,7 @@ void reset_for_tests() {
     if (thread.joinable()) {
         thread.join();
     }
+    platform::pasteboard::notify_changes(nullptr);
     POLLING_ENABLED = false;
     auto& last = LAST_CHANGE_COUNT();
     std::scoped_lock lock(last.mutex);

@@ -1,6 +1,8 @@
-// The clipboard poller: twice a second it compares the clipboard's change count and turns a
-// new text or PNG item into a history entry. One thread per process, started by the module's
-// first synchronisation while enabled; disabling the module only stops it capturing.
+// The clipboard poller: it compares the clipboard's change count and turns a new text or PNG
+// item into a history entry. Where the platform tells of each change the poller wakes for it
+// and otherwise sleeps; elsewhere, and while a capture waits to be tried again, it looks twice
+// a second. One thread per process, started by the module's first synchronisation while
+// enabled; disabling the module only stops it capturing.
 #pragma once
 
 #include <chrono>
@@ -25,10 +27,13 @@ std::string image_file_name(std::chrono::system_clock::time_point now);
 
 // One poll: nothing unless the change count moved; then the item is captured (text over PNG,
 // markers skip it) into the history, images as files in `images_dir`, and the history is
-// trimmed to its limit. Silent on every failure. Poller thread (and tests).
-void poll_once(const std::filesystem::path& images_dir);
+// trimmed to its limit. Silent on every failure. False when the item could not be taken (the
+// database refused it, or it was replaced while being read): the next poll tries again.
+// Poller thread (and tests).
+bool poll_once(const std::filesystem::path& images_dir);
 
-// Whether the poller captures; stored by the module's synchronisation.
+// Whether the poller captures; stored by the module's synchronisation. Switching it on makes
+// the poller look at once (something may have been copied meanwhile).
 void set_polling_enabled(bool enabled);
 
 // Starts the poller thread unless it was started before in this process.

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string_view>
 
+#include "db/settings.hpp"
+#include "platform/key_consent.hpp"
+#include "platform/notify.hpp"
 #include "platform/pasteboard.hpp"
+#include "platform/session.hpp"
 #include "platform/shell.hpp"
 
 namespace brumeta {
@@ -15,16 +20,34 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using platform::keyboard::KeyCode;
 
-// WM_CLASS classes of terminal emulators that paste with Control+Shift+V.
+// Terminal emulators that paste with Control+Shift+V, by their WM_CLASS class on X11 and their
+// app_id on Wayland, in lower case.
 constexpr std::array terminal_classes{
-    std::string_view{"xterm"},          std::string_view{"urxvt"},
-    std::string_view{"gnome-terminal"}, std::string_view{"gnome-terminal-server"},
-    std::string_view{"konsole"},        std::string_view{"xfce4-terminal"},
-    std::string_view{"mate-terminal"},  std::string_view{"lxterminal"},
-    std::string_view{"terminator"},     std::string_view{"tilix"},
-    std::string_view{"alacritty"},      std::string_view{"kitty"},
-    std::string_view{"st-256color"},    std::string_view{"org.wezfurlong.wezterm"},
+    std::string_view{"xterm"},
+    std::string_view{"urxvt"},
+    std::string_view{"gnome-terminal"},
+    std::string_view{"gnome-terminal-server"},
+    std::string_view{"konsole"},
+    std::string_view{"xfce4-terminal"},
+    std::string_view{"mate-terminal"},
+    std::string_view{"lxterminal"},
+    std::string_view{"terminator"},
+    std::string_view{"tilix"},
+    std::string_view{"alacritty"},
+    std::string_view{"kitty"},
+    std::string_view{"st-256color"},
+    std::string_view{"org.wezfurlong.wezterm"},
     std::string_view{"foot"},
+    std::string_view{"footclient"},
+    std::string_view{"org.gnome.terminal"},
+    std::string_view{"org.gnome.console"},
+    std::string_view{"kgx"},
+    std::string_view{"org.gnome.ptyxis"},
+    std::string_view{"org.gnome.ptyxis.devel"},
+    std::string_view{"org.kde.konsole"},
+    std::string_view{"org.xfce.terminal"},
+    std::string_view{"com.gexperts.tilix"},
+    std::string_view{"org.codeberg.dnkl.foot"},
 };
 
 constexpr std::chrono::seconds echo_lifetime{1};
@@ -58,7 +81,21 @@ bool paste::is_terminal_class(const std::string& window_class) {
     return std::ranges::find(terminal_classes, std::string_view{lower}) != terminal_classes.end();
 }
 
+void paste::keep_consent_in_settings() {
+    platform::key_consent::keep_in(
+        [] { return db::read_setting(consent_setting_key); },
+        [](const std::string& token) {
+            if (auto kept = db::write_setting(consent_setting_key, token); !kept) {
+                std::fprintf(stderr, "[brumeta] consenso ai tasti non salvato: %s\n", kept.error().c_str());
+            }
+        });
+}
+
 void paste::synthesize_cmd_v() {
+    if (!platform::session::can_post_keys()) {
+        platform::notify::show("brumeta", clipboard_only_notice);
+        return;
+    }
     const auto focused = platform::keyboard::focused_window_class();
     post(key_v, {.command = true, .shift = focused && is_terminal_class(*focused)});
 }

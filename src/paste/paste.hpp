@@ -11,7 +11,8 @@
 namespace brumeta::paste {
 
 // Posts one paste keystroke: Command+V (Control+V on Linux). A terminal emulator takes
-// Control+Shift+V there, so Shift is added when the focused window is one.
+// Control+Shift+V there, so Shift is added when the focused window is one. Where posted keys
+// reach no other application, a notification says the text is on the clipboard instead.
 void synthesize_cmd_v();
 
 // Writes the text (or PNG data) to the clipboard now and posts the paste keystroke
@@ -20,6 +21,15 @@ void synthesize_cmd_v();
 // back by then.
 void paste_text(const std::string& text);
 void paste_png(const std::string& png);
+
+// Posts `count` backspaces, then `paste_text`.
+
+// Start-up: the desktop's consent to posted keys (a restore token) is kept in the settings
+// store under `consent_setting_key`. Main thread.
+void keep_consent_in_settings();
+inline constexpr const char* consent_setting_key = "desktop.key_consent_token";
+inline constexpr const char* clipboard_only_notice =
+    "Testo copiato negli appunti: incollalo con Ctrl+V (questo desktop non lascia a brumeta premere tasti).";
 
 // Posts `count` backspaces, then `paste_text`.
 void backspace_and_paste(std::size_t count, const std::string& text);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ namespace brumeta::platform::pasteboard {
 
 // Grows by at least one each time another item is put on the clipboard (by anyone).
 std::int64_t change_count();
+
+// Calls `notify` each time the change count grows, from now on and in place of any earlier
+// callback, on a thread of the platform's (it must return quickly). False when this platform
+// cannot tell when the clipboard changes: the caller then has to look at change_count() now
+// and then.
+bool notify_changes(std::function<void()> notify);
 
 // The type names the current item offers (on X11 the target atom names).
 std::vector<std::string> types();

@@ -21,4 +21,8 @@ std::optional<std::string> window_manager_name();
 enum class Display { x11, wayland, xwayland };
 Display display();
 
+// Whether the keys brumeta posts (a paste's Control+V) reach the other applications here: false
+// where the desktop offers neither a way to post keys nor consent to it. Any thread.
+bool can_post_keys();
+
 } // namespace brumeta::platform::session

@@ -85,6 +85,8 @@ void set_wayland(bool wayland);
 void set_window_manager(std::optional<std::string> name);
 // How brumeta reaches the display (X11 after a reset).
 void set_display(platform::session::Display display);
+// Posted keys reach the other applications (true after a reset).
+void set_can_post_keys(bool can);
 } // namespace session
 
 namespace hotkeys {
@@ -174,6 +176,12 @@ namespace desktop_offers {
 // watcher hears of it at once, on the calling thread.
 void set(platform::desktop_offers::Offers offers);
 } // namespace desktop_offers
+
+namespace key_consent {
+// What the desktop would read and write through the store the core set (nothing before).
+std::optional<std::string> load();
+void save(const std::string& token);
+} // namespace key_consent
 
 namespace remote {
 // Whether the app serves remote requests (after its start-up; false after a reset).

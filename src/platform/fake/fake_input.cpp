@@ -8,6 +8,7 @@
 
 #include "platform/fake/controls.hpp"
 #include "platform/fake/internal.hpp"
+#include "platform/fake/pasteboard_changes.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pasteboard.hpp"
 
@@ -23,6 +24,9 @@ struct Input {
     int change_count_reads = 0;
     // Copied by "another application" right after the next read of the types.
     std::optional<fake::pasteboard::Item> after_types;
+    // Told of every change, unless the clipboard plays one that cannot tell.
+    bool notifies = true;
+    std::function<void()> notify;
     // Key stream.
     std::deque<keyboard::KeyCode> queue;
     std::uint64_t queued = 0;  // keys ever queued
@@ -40,11 +44,27 @@ Input& input() {
     return s;
 }
 
+// Runs the change listener, outside the lock as a platform's own thread would.
+void tell_listener() {
+    std::function<void()> notify;
+    {
+        auto& s = input();
+        std::scoped_lock lock(s.mutex);
+        notify = s.notifies ? s.notify : nullptr;
+    }
+    if (notify) {
+        notify();
+    }
+}
+
 void set_item(fake::pasteboard::Item item) {
-    auto& s = input();
-    std::scoped_lock lock(s.mutex);
-    s.item = std::move(item);
-    ++s.change_count;
+    {
+        auto& s = input();
+        std::scoped_lock lock(s.mutex);
+        s.item = std::move(item);
+        ++s.change_count;
+    }
+    tell_listener();
 }
 
 } // namespace
@@ -57,6 +77,8 @@ void reset_input() {
     s.change_count = 0;
     s.change_count_reads = 0;
     s.after_types.reset();
+    s.notifies = true;
+    s.notify = nullptr;
     s.queue.clear();
     s.queued = 0;
     s.handled = 0;
@@ -74,14 +96,29 @@ std::int64_t pasteboard::change_count() {
     return s.change_count;
 }
 
-std::vector<std::string> pasteboard::types() {
+bool pasteboard::notify_changes(std::function<void()> notify) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    auto types = s.item.types;
-    if (s.after_types) {
-        s.item = std::move(*s.after_types);
-        s.after_types.reset();
-        ++s.change_count;
+    s.notify = std::move(notify);
+    return s.notifies;
+}
+
+std::vector<std::string> pasteboard::types() {
+    std::vector<std::string> types;
+    bool replaced = false;
+    {
+        auto& s = input();
+        std::scoped_lock lock(s.mutex);
+        types = s.item.types;
+        if (s.after_types) {
+            s.item = std::move(*s.after_types);
+            s.after_types.reset();
+            ++s.change_count;
+            replaced = true;
+        }
+    }
+    if (replaced) {
+        tell_listener();
     }
     return types;
 }
@@ -172,6 +209,12 @@ Item contents() {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
     return s.item;
+}
+
+void tell_changes(bool notifies) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.notifies = notifies;
 }
 
 int change_count_reads() {

@@ -16,6 +16,7 @@ void reset() {
     detail::reset_task_store();
     detail::reset_remote();
     detail::reset_desktop_offers();
+    detail::reset_key_consent();
 }
 
 } // namespace brumeta::platform::fake

@@ -23,6 +23,7 @@ struct State {
     std::function<void(bool)> on_host_change;
     session::Display display = session::Display::x11;
     std::optional<std::string> window_manager;
+    bool keys = true;
 };
 
 State& state() {
@@ -43,6 +44,7 @@ void reset_tray() {
     s.on_host_change = nullptr;
     s.display = platform::session::Display::x11;
     s.window_manager.reset();
+    s.keys = true;
 }
 } // namespace fake::detail
 
@@ -98,6 +100,18 @@ void watch_host(std::function<void(bool available)> on_change) {
 }
 
 } // namespace tray
+
+bool session::can_post_keys() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.keys;
+}
+
+void fake::session::set_can_post_keys(bool can) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.keys = can;
+}
 
 bool session::is_wayland() {
     auto& s = state();

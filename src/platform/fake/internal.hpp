@@ -16,5 +16,6 @@ void reset_notify();
 void reset_task_store();
 void reset_remote();
 void reset_desktop_offers();
+void reset_key_consent();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

@@ -4,6 +4,10 @@
 
 #include "platform/click_outside.hpp"
 #include "platform/linux/offered_features.hpp"
+#include "platform/linux/portal_global_shortcuts.hpp"
+#include "platform/linux/portal_remote_desktop.hpp"
+#include "platform/linux/wayland_data_control.hpp"
+#include "platform/linux/wayland_virtual_keyboard.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/session.hpp"
 
@@ -22,16 +26,33 @@ DesktopBackend choose_backend(const SessionChoice& session) {
                 .clipboard = gtk_clipboard,
                 .click_outside = x11_click_outside};
     }
-    // A native Wayland client: GTK's clipboard sees copies only while a window of ours has the
-    // focus, and no click outside needs watching because losing the focus hides a panel.
+    // A native Wayland client: no click outside needs watching because losing the focus hides
+    // a panel. The clipboard is followed through data-control where the compositor offers it;
+    // elsewhere GTK's clipboard sees copies only while a window of ours has the focus. Keys are
+    // typed by a virtual keyboard where the compositor offers one.
+    const bool has_data_control = data_control::protocol().has_value();
+    const bool has_virtual_keyboard = virtual_keyboard::available();
+    set_feature(desktop_offers::data_control, has_data_control);
+    set_feature(desktop_offers::virtual_keyboard, has_virtual_keyboard);
     DesktopBackend backend{.session = session,
                            .tray_label_in_title = tray_label_in_title,
                            .hotkeys = wayland_no_hotkeys,
-                           .keyboard = wayland_no_keyboard,
+                           .keyboard = has_virtual_keyboard ? wlr_virtual_keyboard : wayland_no_keyboard,
                            .windows = wayland_display_only,
-                           .clipboard = gtk_clipboard,
+                           .clipboard = has_data_control ? data_control_clipboard : gtk_clipboard,
                            .click_outside = no_click_outside};
-    backend.clipboard.watches = false;
+    if (!has_data_control) {
+        backend.clipboard.watches = false;
+    }
+    // Where the desktop's portal binds global shortcuts or posts keys with the person's consent.
+    if (portal_shortcuts::offered()) {
+        backend.hotkeys = portal_hotkeys;
+    }
+    if (!has_virtual_keyboard && portal_remote_desktop::offered()) {
+        backend.keyboard.means = "remote-desktop-portal";
+        backend.keyboard.typing = true;
+        backend.keyboard.post_key = portal_remote_desktop::post_key;
+    }
     return backend;
 }
 
@@ -60,6 +81,10 @@ using linux_desktop::desktop_backend;
 
 bool session::is_wayland() {
     return linux_desktop::session_choice().wayland_session;
+}
+
+bool session::can_post_keys() {
+    return desktop_backend().keyboard.typing;
 }
 
 session::Display session::display() {
@@ -106,6 +131,9 @@ void click_outside::install(std::function<void(Point)> on_click) {
 
 std::int64_t pasteboard::change_count() {
     return desktop_backend().clipboard.change_count();
+}
+bool pasteboard::notify_changes(std::function<void()> notify) {
+    return desktop_backend().clipboard.notify_changes(std::move(notify));
 }
 std::vector<std::string> pasteboard::types() {
     return desktop_backend().clipboard.types();

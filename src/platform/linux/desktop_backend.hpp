@@ -81,6 +81,8 @@ struct ClipboardBackend {
     const char* means = "none";
     bool watches = false;
     std::int64_t (*change_count)() = nullptr;
+    // Whether the backend calls `notify` at each change (see pasteboard::notify_changes).
+    bool (*notify_changes)(std::function<void()> notify) = nullptr;
     std::vector<std::string> (*types)() = nullptr;
     std::optional<std::string> (*read_text)() = nullptr;
     std::optional<std::string> (*read_png)() = nullptr;
@@ -144,6 +146,9 @@ extern const KeyboardBackend x11_keyboard;
 extern const WindowControlBackend x11_window_control;
 extern const ClickOutsideBackend x11_click_outside;
 extern const ClipboardBackend gtk_clipboard;
+// Wayland compositors that offer data-control (wlroots, KWin) and a virtual keyboard (wlroots).
+extern const ClipboardBackend data_control_clipboard;
+extern const KeyboardBackend wlr_virtual_keyboard;
 extern const ShellSurfaceBackend x11_shell_surfaces;
 extern const ShellSurfaceBackend wayland_layer_shell_surfaces;
 extern const ShellSurfaceBackend wayland_toplevel_surfaces;
@@ -151,6 +156,8 @@ extern const ShellSurfaceBackend wayland_toplevel_surfaces;
 bool layer_shell_offered();
 // What a Wayland session offers on every desktop without a backend of its own: nothing, said so.
 extern const HotkeyBackend wayland_no_hotkeys;
+// The desktop binds the keys: its GlobalShortcuts portal (portal_global_shortcuts.cpp).
+extern const HotkeyBackend portal_hotkeys;
 extern const KeyboardBackend wayland_no_keyboard;
 extern const WindowControlBackend wayland_display_only;
 extern const ClickOutsideBackend no_click_outside;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -29,12 +30,28 @@ constexpr auto answer_timeout = 5s;
 
 std::atomic<std::int64_t> owner_changes{0};
 
+struct ChangeListener {
+    std::mutex mutex;
+    std::function<void()> notify;
+};
+
+ChangeListener& CHANGE_LISTENER() {
+    // Never destroyed: GTK may still report an owner change while the process exits.
+    static auto& l = *new ChangeListener;
+    return l;
+}
+
 GtkClipboard* clipboard() {
     return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
 }
 
 void on_owner_change(GtkClipboard* /*cb*/, GdkEvent* /*event*/, gpointer /*data*/) {
     ++owner_changes;
+    auto& listener = CHANGE_LISTENER();
+    std::scoped_lock lock(listener.mutex);
+    if (listener.notify) {
+        listener.notify();
+    }
 }
 
 // Connects the owner-change signal once; the first caller waits for it.
@@ -153,6 +170,22 @@ std::int64_t change_count() {
     return owner_changes.load();
 }
 
+bool notify_changes(std::function<void()> notify) {
+    ensure_watching();
+    {
+        auto& listener = CHANGE_LISTENER();
+        std::scoped_lock lock(listener.mutex);
+        listener.notify = std::move(notify);
+    }
+    // GDK reports every new owner when the X server has XFixes; without it owner changes are
+    // seen only now and then, so the caller keeps looking.
+    return call_on_main<bool>([]() -> std::optional<bool> {
+               GdkDisplay* display = gdk_display_get_default();
+               return display != nullptr && gdk_display_supports_selection_notification(display) != FALSE;
+           })
+        .value_or(false);
+}
+
 std::vector<std::string> types() {
     return ask<std::vector<std::string>>([](AnswerPtr<std::vector<std::string>>* answer) {
                gtk_clipboard_request_targets(clipboard(), got_targets, answer);
@@ -193,6 +226,7 @@ const linux_desktop::ClipboardBackend linux_desktop::gtk_clipboard = {
     .means = "gtk",
     .watches = true,
     .change_count = change_count,
+    .notify_changes = notify_changes,
     .types = types,
     .read_text = read_text,
     .read_png = read_png,

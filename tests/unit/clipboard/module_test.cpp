@@ -1,8 +1,12 @@
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "paste/paste.hpp"
 #include "platform/fake/controls.hpp"
+#include "platform/fake/pasteboard_changes.hpp"
 #include "support/core_fixture.hpp"
 
 namespace brumeta {
@@ -16,7 +20,17 @@ const Posted paste_keystroke{9, true, false};
 
 class ClipboardModuleTest : public test::AppTest {
   protected:
-    // Waits for the poller (500 ms rounds) to have recorded `count` entries.
+    bool newest_becomes(const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            const auto items = call("clipboard_list", {{"query", Json::object()}});
+            if (!items.empty() && items[0]["content"] == text) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Waits for the poller to have recorded `count` entries.
     Json wait_for_entries(std::size_t count) {
         Json items;
         for (int i = 0; i < 60; ++i) {
@@ -44,6 +58,42 @@ TEST_F(ClipboardModuleTest, EnabledModulePollsAndDisabledModuleStopsCapturing) {
     auto items = wait_for_entries(2);
     EXPECT_EQ(items[0]["content"], "latest") << "only the last item of the disabled period";
     EXPECT_GT(fake::pasteboard::change_count_reads(), reads);
+}
+
+// Told of each change, the poller sleeps between copies: a copy is taken only because it woke
+// the poller. A clipboard that cannot tell is looked at twice a second instead.
+TEST_F(ClipboardModuleTest, CopiesAreTakenWhetherTheClipboardTellsOfThemOrNot) {
+    for (const bool tells : {true, false}) {
+        SCOPED_TRACE(tells ? "told" : "looked at");
+        restart(); // the module is off: the poller starts below, with the clipboard as set here
+        fake::pasteboard::tell_changes(tells);
+        enable("clipboard_manager");
+        for (const char* word : {"uno", "due", "tre"}) {
+            const std::string text = std::string(word) + (tells ? " detto" : " guardato");
+            fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+            EXPECT_TRUE(newest_becomes(text));
+        }
+        enable("clipboard_manager", false);
+    }
+}
+
+// A copy the database refused is tried again without waiting for another copy.
+TEST_F(ClipboardModuleTest, ARefusedCopyIsTriedAgainWhileNothingElseIsCopied) {
+    enable("clipboard_manager");
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "primo", .png = std::nullopt});
+    wait_for_entries(1);
+    test::exec_sql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items BEGIN SELECT RAISE(ABORT, 'x'); END");
+    const int reads = fake::pasteboard::change_count_reads();
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "rifiutato", .png = std::nullopt});
+    // Two reads per refused attempt (the count, then whether the item is still there): a third
+    // is the next attempt.
+    for (int i = 0; i < 100 && fake::pasteboard::change_count_reads() < reads + 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(fake::pasteboard::change_count_reads(), reads + 3) << "no second attempt";
+    test::exec_sql("DROP TRIGGER refuse");
+    EXPECT_EQ(wait_for_entries(2)[0]["content"], "rifiutato");
 }
 
 TEST_F(ClipboardModuleTest, PasteHidesThePanelPutsTheEntryBackAndPastes) {
@@ -79,6 +129,18 @@ TEST_F(ClipboardModuleTest, TerminalsGetControlShiftV) {
     test::exec_sql("INSERT INTO clipboard_items (kind, content) VALUES ('text', 'ls')");
     ASSERT_TRUE(invoke("clipboard_paste", {{"id", 1}}));
     EXPECT_EQ(fake::keyboard::posted(), (std::vector<Posted>{{9, true, true}}));
+}
+
+// Terminals are known by their X11 class and by their Wayland app_id, in any case.
+TEST(PasteKeystroke, TerminalsAreKnownOnX11AndWayland) {
+    for (const char* terminal :
+         {"XTerm", "foot", "kitty", "Alacritty", "org.wezfurlong.wezterm", "org.gnome.Console",
+          "org.gnome.Ptyxis", "org.kde.konsole", "xfce4-terminal", "com.gexperts.Tilix"}) {
+        EXPECT_TRUE(paste::is_terminal_class(terminal)) << terminal;
+    }
+    for (const char* other : {"firefox", "org.gnome.TextEditor", "campo-di-testo", ""}) {
+        EXPECT_FALSE(paste::is_terminal_class(other)) << other;
+    }
 }
 
 TEST_F(ClipboardModuleTest, CommandsCheckTheirArguments) {

@@ -12,6 +12,7 @@
 #include "clipboard/history_store.hpp"
 #include "clipboard/poller.hpp"
 #include "platform/fake/controls.hpp"
+#include "platform/fake/pasteboard_changes.hpp"
 #include "support/core_fixture.hpp"
 
 namespace brumeta {
@@ -34,6 +35,12 @@ std::string png_with(const std::string& text) {
 
 class Secrets : public test::AppTest {
   protected:
+    // The clipboard cannot tell of its changes, so the poller looks twice a second and "a whole
+    // poll started after the copy" can be counted in reads of the change count.
+    void SetUp() override {
+        test::AppTest::SetUp();
+        fake::pasteboard::tell_changes(false);
+    }
     // Copies `item` and returns once a whole poll has started after the copy.
     static void copy_and_let_it_be_polled(fake::pasteboard::Item item) {
         fake::pasteboard::copy(std::move(item));

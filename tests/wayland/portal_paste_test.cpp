@@ -1,0 +1,75 @@
+// A paste through the RemoteDesktop portal of a private headless KWin: Control+V posted by the
+// app reaches a native GTK text field, which then holds what another client put on the clipboard.
+#include <cstdlib>
+#include <optional>
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include "headless_compositor.hpp"
+#include "platform/key_consent.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/portal_remote_desktop.hpp"
+
+namespace brumeta::test_wayland {
+namespace {
+
+namespace remote_desktop = platform::linux_desktop::portal_remote_desktop;
+using namespace std::chrono_literals;
+
+constexpr const char* text_field = R"(
+import gi
+gi.require_version('Gtk', '3.0')
+from gi.repository import Gtk
+w = Gtk.Window(title='campo di prova')
+e = Gtk.Entry()
+w.add(e)
+e.connect('changed', lambda x: print('TEXT:' + x.get_text(), flush=True))
+w.connect('focus-in-event', lambda *a: print('FOCUS', flush=True))
+w.connect('destroy', Gtk.main_quit)
+w.show_all()
+Gtk.main()
+)";
+
+bool pumped_until(const std::function<bool()>& fact, std::chrono::seconds timeout = 60s) {
+    return eventually(
+        [&] {
+            while (g_main_context_iteration(nullptr, FALSE) != FALSE) {
+            }
+            return fact();
+        },
+        timeout);
+}
+
+TEST(PortalPaste, ControlVReachesANativeTextField) {
+    HeadlessKwin kwin;
+    ASSERT_TRUE(kwin.ready()) << kwin.error();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", kwin.bus_address().c_str(), 1);
+    platform::linux_desktop::mark_main_thread();
+    platform::linux_desktop::set_main_loop_alive(true);
+    std::optional<std::string> kept;
+    platform::key_consent::keep_in([&] { return kept; }, [&](const std::string& token) { kept = token; });
+
+    auto env = kwin.client_env();
+    env.emplace_back("GDK_BACKEND=wayland");
+    test_process::Process field(
+        {.argv = {"/usr/bin/python3", "-c", text_field}, .env = env, .pipe_stdout = true});
+    ASSERT_TRUE(field.read_line_starting("FOCUS", 60s).has_value()) << "the text field never got the focus";
+    test_process::Process copier(
+        {.argv = {"wl-copy", "--foreground", "incollato dal portale"}, .env = kwin.client_env()});
+
+    ASSERT_TRUE(remote_desktop::offered());
+    // Control+V, as a paste posts it; again until the clipboard owner is in place.
+    std::optional<std::string> line;
+    EXPECT_TRUE(pumped_until([&] {
+        remote_desktop::post_key(9, {.command = true, .shift = false});
+        pumped_until([] { return false; }, 1s);
+        line = field.read_line_starting("TEXT:", 500ms);
+        return line.has_value();
+    })) << kwin.log();
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(*line, "TEXT:incollato dal portale");
+}
+
+} // namespace
+} // namespace brumeta::test_wayland

@@ -1,0 +1,117 @@
+// The clipboard history of the real app on headless Sway and KWin (no DISPLAY, no XWayland):
+// what other applications copy lands in the history while brumeta has no window at all, text
+// and PNG alike, and a copy a password manager marks is stored nowhere.
+#include <algorithm>
+#include <fstream>
+#include <random>
+
+#include <sqlite3.h>
+
+#include "wayland_app_fixture.hpp"
+
+namespace brumeta::wayland_e2e {
+namespace {
+
+// Every row of the history as "kind|content|image_path".
+std::vector<std::string> history(const fs::path& config) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((config / "com.mirapo.brumeta" / "brumeta.sqlite3").c_str(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT kind, content, image_path FROM clipboard_items ORDER BY id", -1,
+                               &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::string row;
+                for (int i = 0; i < 3; ++i) {
+                    const auto* text = sqlite3_column_text(st, i);
+                    row += (i > 0 ? "|" : "") +
+                           std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+                }
+                rows.push_back(row);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+bool in_history(const fs::path& config, const std::string& part) {
+    return std::ranges::any_of(history(config),
+                               [&](const std::string& row) { return row.find(part) != std::string::npos; });
+}
+
+void wl_copy(const test_wayland::HeadlessCompositor& desktop, const std::string& bytes,
+             const std::string& type) {
+    test_process::Process copy(
+        {.argv = {"wl-copy", "--type", type}, .env = desktop.client_env(), .pipe_stdin = true});
+    ASSERT_TRUE(copy.write(bytes));
+    copy.close_stdin();
+    ASSERT_EQ(copy.wait(30s), 0);
+}
+
+std::string png_bytes() {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::mt19937 rng(11);
+    while (png.size() < 200 * 1024) {
+        png.push_back(static_cast<char>(rng() & 0xFFU));
+    }
+    return png;
+}
+
+void copies_land_in_the_history(test_wayland::HeadlessCompositor& desktop) {
+    ASSERT_TRUE(desktop.ready()) << desktop.error();
+    WaylandApp fixture(desktop);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(app);
+    const auto& config = fixture.config();
+
+    wl_copy(desktop, "copiato altrove è", "text/plain;charset=utf-8");
+    EXPECT_TRUE(eventually([&] { return in_history(config, "text|copiato altrove è|"); }))
+        << app->error_output();
+
+    // The marked copy, then a sentinel: once the sentinel is stored the marked one was passed over.
+    {
+        test_process::Process owner({.argv = {BRUMETA_MARKED_OWNER, "parola-segreta"},
+                                     .env = desktop.client_env(),
+                                     .pipe_stdout = true});
+        ASSERT_TRUE(owner.read_line_starting("ready", 30s));
+        wl_copy(desktop, "dopo il segreto", "text/plain;charset=utf-8");
+        EXPECT_TRUE(eventually([&] { return in_history(config, "dopo il segreto"); }));
+    }
+
+    const auto png = png_bytes();
+    wl_copy(desktop, png, "image/png");
+    std::string image_path;
+    EXPECT_TRUE(eventually([&] {
+        for (const auto& row : history(config)) {
+            if (row.starts_with("image||")) {
+                image_path = row.substr(std::string("image||").size());
+            }
+        }
+        return !image_path.empty();
+    }));
+    std::ifstream in(image_path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), png);
+
+    for (const auto& row : history(config)) {
+        EXPECT_EQ(row.find("parola-segreta"), std::string::npos) << row;
+    }
+    EXPECT_EQ(history(config).size(), 3U);
+}
+
+TEST(WaylandClipboard, OnSwayCopiesElsewhereLandInTheHistoryAndMarkedOnesNowhere) {
+    test_wayland::HeadlessSway sway;
+    copies_land_in_the_history(sway);
+}
+
+TEST(WaylandClipboard, OnKwinCopiesElsewhereLandInTheHistoryAndMarkedOnesNowhere) {
+    test_wayland::HeadlessKwin kwin;
+    copies_land_in_the_history(kwin);
+}
+
+} // namespace
+} // namespace brumeta::wayland_e2e
