@@ -217,9 +217,15 @@ HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
         fail("the seat got no keyboard");
         return;
     }
+    // The KDE portal backend installed for the KWin tests would answer for Sway too (this
+    // xdg-desktop-portal falls back to any backend) and fail there: a Sway session has no
+    // backend offering shortcuts or remote input, so the portal here is given none.
+    const auto no_portal_backends = scratch_ / "portals";
+    fs::create_directories(no_portal_backends);
     start_bus({"XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland_display_,
-               "SWAYSOCK=" + swaysock_, "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
-               "HOME=" + (scratch_ / "home").string(), "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+               "XDG_DESKTOP_PORTAL_DIR=" + no_portal_backends.string(), "SWAYSOCK=" + swaysock_,
+               "XDG_RUNTIME_DIR=" + runtime_dir_.string(), "HOME=" + (scratch_ / "home").string(),
+               "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
                "XDG_DATA_HOME=" + (scratch_ / "data").string(),
                "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
                "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=1"});

@@ -104,9 +104,14 @@ TEST(WaylandShell, APanelHidesWhenAnotherWindowTakesTheFocus) {
 }
 
 TEST(WaylandShell, SeamsThisSessionLacksSayWhyAndNothingBreaks) {
+    // KDE's portal binds shortcuts; Sway offers no way to, and says so.
     const auto manager = hotkey_facility::create_manager();
-    ASSERT_FALSE(manager.has_value());
-    EXPECT_NE(manager.error().find("Wayland"), std::string::npos) << manager.error();
+    if (on_kde()) {
+        EXPECT_TRUE(manager.has_value()) << manager.error();
+    } else {
+        ASSERT_FALSE(manager.has_value());
+        EXPECT_NE(manager.error().find("Wayland"), std::string::npos) << manager.error();
+    }
     EXPECT_FALSE(keyboard::run_key_stream([](keyboard::KeyCode) {}));
     keyboard::post_key(9, {.command = true});
     EXPECT_EQ(accessibility::focused_window(), std::nullopt);
@@ -124,12 +129,14 @@ TEST(WaylandShell, TrayItemCarriesItsTextInTheTitleOnKdeOnly) {
     x11_test::SniClient sni;
     std::string item;
     ASSERT_TRUE(eventually([&] {
+        // The item of ours: on KDE the remote-input session of the test above has its own.
         for (const auto& found : sni.items()) {
-            item = found;
+            if (sni.property(found, "Title") == "brumeta") {
+                item = found;
+            }
         }
         return !item.empty();
     })) << "the icon never registered with the watcher";
-    EXPECT_EQ(sni.property(item, "Title"), "brumeta");
     tray::set_title("brumeta-tray", "\U0001F345 24:59");
     EXPECT_TRUE(eventually([&] { return sni.property(item, "XAyatanaLabel") == "\U0001F345 24:59"; }));
     const std::string titled = on_kde() ? "brumeta \u2014 \U0001F345 24:59" : "brumeta";
