@@ -11,6 +11,7 @@
 #include "desktop/notices.hpp"
 #include "events/events.hpp"
 #include "hotkeys/hotkey_manager.hpp"
+#include "hotkeys/hotkey_states.hpp"
 #include "modules/registry.hpp"
 #include "paste/paste.hpp"
 #include "remote/bindings.hpp"
@@ -66,6 +67,7 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
     desktop::watch_capabilities();
     click_outside::install();
     hotkey_manager::set_labeler(remote::label_for);
+    hotkeys::watch_assigned_triggers();
     paste::keep_consent_in_settings();
     modules::sync_modules_with_backend();
     // Once the modules are in place, so a remote toggle finds its panel ready.

@@ -60,7 +60,7 @@ LabelerSlot& LABELER() {
     return l;
 }
 
-platform::HotkeyLabel label_of(const std::string& module, const platform::Hotkey& hotkey) {
+platform::HotkeyLabel labeled(const std::string& module, const platform::Hotkey& hotkey) {
     Labeler labeler;
     {
         auto& slot = LABELER();
@@ -123,6 +123,10 @@ void listener_loop() {
 
 } // namespace
 
+platform::HotkeyLabel label_for(const std::string& module, const platform::Hotkey& hotkey) {
+    return labeled(module, hotkey);
+}
+
 void set_labeler(Labeler labeler) {
     auto& slot = LABELER();
     std::scoped_lock lock(slot.mutex);
@@ -132,7 +136,7 @@ void set_labeler(Labeler labeler) {
 std::expected<std::uint32_t, std::string> register_hotkey(const std::string& module,
                                                           const platform::Hotkey& hotkey, Handler handler) {
     // Named before MANAGER is taken: the labeler reads the settings store.
-    const auto label = label_of(module, hotkey);
+    const auto label = labeled(module, hotkey);
     {
         auto& slot = MANAGER();
         std::scoped_lock lock(slot.mutex);

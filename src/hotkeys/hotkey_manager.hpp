@@ -31,6 +31,8 @@ std::optional<std::string> unavailable();
 using Labeler =
     std::function<platform::HotkeyLabel(const std::string& module, const platform::Hotkey& hotkey)>;
 void set_labeler(Labeler labeler);
+// The labeler's name for `module`'s `hotkey` (an empty label without a labeler). Any thread.
+platform::HotkeyLabel label_for(const std::string& module, const platform::Hotkey& hotkey);
 
 // Drops every hotkey of `module`. Never fails; harmless when it holds none.
 void unregister_module(const std::string& module);

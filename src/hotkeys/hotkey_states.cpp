@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "events/events.hpp"
+#include "hotkeys/hotkey_manager.hpp"
+#include "platform/hotkey_facility.hpp"
 
 namespace brumeta::hotkeys {
 namespace {
@@ -44,6 +46,11 @@ nlohmann::ordered_json to_json(const HotkeyState& state) {
     out["accelerator"] = state.accelerator;
     out["active"] = state.active;
     out["reason"] = state.reason ? nlohmann::ordered_json(*state.reason) : nlohmann::ordered_json(nullptr);
+    const bool desktop_assigns = platform::hotkey_facility::desktop_assigns_keys();
+    out["desktop_assigns"] = desktop_assigns;
+    const auto trigger =
+        desktop_assigns ? platform::hotkey_facility::assigned_trigger(state.shortcut_id) : std::nullopt;
+    out["trigger"] = trigger ? nlohmann::ordered_json(*trigger) : nlohmann::ordered_json(nullptr);
     return out;
 }
 
@@ -63,8 +70,15 @@ HotkeyState attempt(std::string_view module, std::optional<std::string_view> act
         .accelerator = spec.accelerator_string(),
         .active = !refusal.has_value(),
         .reason = std::nullopt,
+        .shortcut_id = {},
     };
     state.reason = std::move(refusal);
+    if (action) {
+        state.shortcut_id = std::string(*action);
+    } else if (const auto hotkey = spec.to_hotkey();
+               hotkey && platform::hotkey_facility::desktop_assigns_keys()) {
+        state.shortcut_id = hotkey_manager::label_for(state.module, *hotkey).id;
+    }
     return state;
 }
 
@@ -88,6 +102,11 @@ void record_module(std::string_view module, std::vector<HotkeyState> states) {
         now = flatten_locked(s);
     }
     events::emit(states_changed_event, to_json(now));
+}
+
+void watch_assigned_triggers() {
+    platform::hotkey_facility::watch_assigned_triggers(
+        [] { events::emit(states_changed_event, to_json(states())); });
 }
 
 std::vector<HotkeyState> states() {

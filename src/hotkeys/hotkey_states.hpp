@@ -26,10 +26,13 @@ struct HotkeyState {
     std::string accelerator;           // of the combination tried (the one in force, when active)
     bool active = false;
     std::optional<std::string> reason; // the facility's text, when not active
+    std::string shortcut_id;           // how the hotkey is named to a desktop that assigns keys
     bool operator==(const HotkeyState&) const = default;
 };
 
-// {"module", "action", "accelerator", "active", "reason"}; absent values are null.
+// {"module", "action", "accelerator", "active", "reason", "desktop_assigns", "trigger"}; absent
+// values are null. Where the desktop assigns the keys itself, "desktop_assigns" is true and
+// "trigger" the key it reports for the hotkey (null until it has reported one).
 nlohmann::ordered_json to_json(const HotkeyState& state);
 nlohmann::ordered_json to_json(const std::vector<HotkeyState>& states);
 
@@ -40,6 +43,9 @@ HotkeyState attempt(std::string_view module, std::optional<std::string_view> act
 // Replaces every record of `module` (none: it tried nothing, e.g. it is off) and emits the
 // change event when the list differs. Main thread.
 void record_module(std::string_view module, std::vector<HotkeyState> states);
+
+// Start-up: sends the list again whenever the desktop reports other keys for the hotkeys.
+void watch_assigned_triggers();
 
 // Every record: modules in the order they were first recorded (start-up synchronises them in
 // registry order), each module's records in the order it tried them.

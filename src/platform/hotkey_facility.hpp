@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,14 @@ struct Event {
 
 // Blocks until the next hotkey event; nullopt when the channel is closed.
 std::optional<Event> next_event();
+
+// Where the desktop assigns the keys itself (a shortcut portal) rather than granting the
+// combination asked for: whether it does, the key it reports for the hotkey registered under
+// `label_id` (nothing while it has reported none), and a call on the main thread whenever its
+// reports change. A key grab assigns nothing and never calls.
+bool desktop_assigns_keys();
+std::optional<std::string> assigned_trigger(const std::string& label_id);
+void watch_assigned_triggers(std::function<void()> on_change);
 
 // Closes the channel: `next_event` returns nullopt until the next `create_manager` opens it
 // again. Lets tests stop the consumer thread; the app never calls it.

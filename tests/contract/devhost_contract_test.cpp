@@ -76,9 +76,11 @@ TEST_F(DevhostContractTest, AModuleSwitchPrintsItsEventBeforeItsAnswer) {
     // The Desktop section hears of the hotkeys that may now need a step of the person's.
     EXPECT_EQ(lines[0]["event"], "desktop://capabilities");
     // The listener of the switch registers the shelf's hotkey before the views hear of it.
-    EXPECT_EQ(lines[1].dump(),
-              R"({"event":"hotkeys://changed","payload":[{"module":"shelf","action":null,)"
-              R"("accelerator":"ctrl+alt+KeyS","active":true,"reason":null}],"target":null})");
+    EXPECT_EQ(
+        lines[1].dump(),
+        R"({"event":"hotkeys://changed","payload":[{"module":"shelf","action":null,)"
+        R"("accelerator":"ctrl+alt+KeyS","active":true,"reason":null,"desktop_assigns":false,"trigger":null}],)"
+        R"("target":null})");
     EXPECT_EQ(
         lines[2].dump(),
         Json({{"event", "modules://changed"}, {"payload", modules_with({"shelf"})}, {"target", nullptr}})

@@ -2,7 +2,6 @@
 // its panel an overlay layer surface that takes the keyboard, driven as a person would.
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "wayland_app_fixture.hpp"
@@ -99,15 +98,7 @@ TEST(WaylandSway, LauncherIsAnOverlayLayerSurfaceThatTakesWhatIsTypedRightAfterI
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("occupati"), std::string::npos) << said;
-    // Under a whole test run's load, a start on Sway prints GLib's complaint about a call on a
-    // session-bus connection still being set up; which call makes it is not found yet. Any
-    // other critical fails.
-    std::istringstream lines(said);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("check_unclosed: assertion 'flags & FLAG_INITIALIZED' failed") == std::string::npos) {
-            EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << said;
-        }
-    }
+    EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 }
 
 // Our windows as KWin's scripting sees them: "<class> <window layer> <active> <width>x<height>".
@@ -122,25 +113,46 @@ std::vector<std::string> kwin_windows(test_wayland::HeadlessKwin& kwin) {
         .value_or(std::vector<std::string>{"<no answer>"});
 }
 
-TEST(WaylandKwin, LauncherOpensOnTheOverlayLayerWithTheKeyboardAndClosesAgain) {
+TEST(WaylandKwin, LauncherOpensOnTheOverlayLayerByTheDesktopsShortcutAndByRemoteCommand) {
     test_wayland::HeadlessKwin kwin;
     WaylandApp fixture(kwin);
     ASSERT_NO_FATAL_FAILURE(fixture.setup());
     auto app = fixture.start_with_modules({"launcher"});
     ASSERT_TRUE(app);
-    ASSERT_TRUE(fixture.toggle("launcher"));
     // KWin puts layer-shell overlays on its window layer 10, above every application window.
+    const std::vector<std::string> shown{"brumeta 10 true 640x420"};
     std::vector<std::string> seen;
-    EXPECT_TRUE(eventually([&] {
-        seen = kwin_windows(kwin);
-        return seen == std::vector<std::string>{"brumeta 10 true 640x420"};
-    })) << testing::PrintToString(seen);
+    const auto now_seen = [&](const std::vector<std::string>& expected) {
+        return eventually([&] {
+            seen = kwin_windows(kwin);
+            return seen == expected;
+        });
+    };
+
+    // The portal bound the launcher's hotkey under the panel's label; kglobalaccel invokes it
+    // as a press of its key would.
+    const auto shortcut_names = [&] {
+        return kwin.dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                               "org.kde.kglobalaccel.Component.shortcutNames"});
+    };
+    ASSERT_TRUE(eventually([&] { return shortcut_names().find("\"launcher\"") != std::string::npos; }))
+        << shortcut_names() << "\n"
+        << app->error_output();
+    const auto press = [&] {
+        kwin.dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                        "org.kde.kglobalaccel.Component.invokeShortcut", "string:launcher"});
+    };
+    press();
+    EXPECT_TRUE(now_seen(shown)) << testing::PrintToString(seen) << app->error_output();
+    press();
+    EXPECT_TRUE(now_seen({})) << testing::PrintToString(seen);
+
     ASSERT_TRUE(fixture.toggle("launcher"));
-    EXPECT_TRUE(eventually([&] {
-        seen = kwin_windows(kwin);
-        return seen.empty();
-    })) << testing::PrintToString(seen);
+    EXPECT_TRUE(now_seen(shown)) << testing::PrintToString(seen);
+    ASSERT_TRUE(fixture.toggle("launcher"));
+    EXPECT_TRUE(now_seen({})) << testing::PrintToString(seen);
     fixture.quit_from_tray(*app);
+    EXPECT_EQ(app->error_output().find("non disponibili"), std::string::npos) << app->error_output();
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <gtk-layer-shell/gtk-layer-shell.h>
 
+#include "db/connection.hpp"
+#include "db/data_dir.hpp"
+#include "desktop/capabilities.hpp"
 #include "platform/accessibility.hpp"
 #include "platform/hotkey_facility.hpp"
 #include "platform/keyboard.hpp"
@@ -144,6 +147,38 @@ TEST(WaylandShell, TrayItemCarriesItsTextInTheTitleOnKdeOnly) {
         << *sni.property(item, "Title");
     tray::set_title("brumeta-tray", std::nullopt);
     EXPECT_TRUE(eventually([&] { return sni.property(item, "Title") == "brumeta"; }));
+}
+
+// The rows of the settings section "Desktop" as the backends this compositor gave find them,
+// once a hotkey was asked for and a key posted (what the app does on its first use of each).
+TEST(WaylandShell, TheDesktopSectionTellsWhatThisCompositorOffers) {
+    const auto status_of = [](const std::string& id) {
+        for (const auto& row : desktop::current_capabilities()) {
+            if (row.id == id) {
+                return row.status;
+            }
+        }
+        ADD_FAILURE() << "no row " << id;
+        return desktop::Status::not_possible;
+    };
+    using enum desktop::Status;
+    // The rows read which modules are on (none here) from the settings store.
+    const auto data = db::app_data_dir();
+    ASSERT_TRUE(data && db::create_data_dir(*data));
+    ASSERT_TRUE(db::open_and_install(*data / db::database_file_name));
+    if (auto manager = hotkey_facility::create_manager()) {
+        const Hotkey hotkey{mod_ctrl | mod_alt, HotkeyKey::KeyV};
+        ASSERT_TRUE(hotkey_facility::register_hotkey(
+            **manager, hotkey, {"clipboard", "Apri o chiudi Clipboard Manager", "CTRL+ALT+v"}));
+    }
+    keyboard::post_key(9, {});
+    // KDE: its portal binds the shortcuts and posts keys; Sway: a virtual keyboard, and lines
+    // to paste into its configuration for the keys.
+    EXPECT_TRUE(eventually([&] { return status_of("hotkeys") == (on_kde() ? works : needs_action); }));
+    EXPECT_TRUE(eventually([&] { return status_of("paste") == works; }));
+    EXPECT_EQ(status_of("panels"), works);
+    EXPECT_EQ(status_of("clipboard_history"), works);
+    EXPECT_EQ(status_of("snippet_expansion"), not_possible);
 }
 
 } // namespace

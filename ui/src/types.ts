@@ -98,6 +98,10 @@ export interface HotkeyState {
   active: boolean;
   /** The facility's reason when not active. */
   reason: string | null;
+  /** The desktop assigns the key itself (a shortcut portal); absent from older cores. */
+  desktop_assigns?: boolean;
+  /** The key the desktop reports for the hotkey, once it has reported one. */
+  trigger?: string | null;
 }
 
 /** What the core says of a module beyond its flag (list_module_details). */

@@ -97,6 +97,10 @@ std::expected<void, std::string> press(const Hotkey& hotkey);
 void send(std::uint32_t id, bool pressed);
 // Another application holds the combination: registering it fails.
 void occupy(const Hotkey& hotkey);
+// The desktop assigns the keys itself (a shortcut portal), and reports `trigger` for the
+// hotkey registered as `label_id`; the report calls the watcher at once.
+void assign_keys_as_desktop(bool assigns);
+void report_trigger(const std::string& label_id, const std::string& trigger);
 std::vector<Hotkey> registered();
 // The label a registered hotkey was given.
 std::optional<HotkeyLabel> label_of(const Hotkey& hotkey);

@@ -41,6 +41,10 @@ struct State {
     std::uint64_t handled_seq = 0; // last event the consumer came back from
     std::set<std::thread::id> consumers;
     bool closed = false;
+    // A desktop that assigns the keys itself: the key it reports per label id.
+    bool desktop_assigns = false;
+    std::map<std::string, std::string> triggers;
+    std::function<void()> on_triggers;
 };
 
 State& state() {
@@ -63,10 +67,34 @@ void reset_hotkeys() {
     s.managers = 0;
     s.queue.clear();
     s.closed = false;
+    s.desktop_assigns = false;
+    s.triggers.clear();
+    s.on_triggers = nullptr;
 }
 } // namespace fake::detail
 
 namespace hotkey_facility {
+
+bool desktop_assigns_keys() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.desktop_assigns;
+}
+
+std::optional<std::string> assigned_trigger(const std::string& label_id) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (auto it = s.triggers.find(label_id); s.desktop_assigns && it != s.triggers.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+void watch_assigned_triggers(std::function<void()> on_change) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.on_triggers = std::move(on_change);
+}
 
 std::expected<std::shared_ptr<Manager>, std::string> create_manager() {
     auto& s = state();
@@ -137,6 +165,25 @@ void send(std::uint32_t id, bool pressed) {
     std::scoped_lock lock(s.mutex);
     s.queue.push_back({{id, pressed}, s.next_seq++});
     s.changed.notify_all();
+}
+
+void assign_keys_as_desktop(bool assigns) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.desktop_assigns = assigns;
+}
+
+void report_trigger(const std::string& label_id, const std::string& trigger) {
+    std::function<void()> call;
+    {
+        auto& s = state();
+        std::scoped_lock lock(s.mutex);
+        s.triggers[label_id] = trigger;
+        call = s.on_triggers;
+    }
+    if (call) {
+        call();
+    }
 }
 
 std::expected<void, std::string> press(const Hotkey& hotkey) {

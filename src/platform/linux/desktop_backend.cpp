@@ -111,6 +111,18 @@ std::optional<hotkey_facility::Event> hotkey_facility::next_event() {
 void hotkey_facility::close_events() {
     desktop_backend().hotkeys.close_events();
 }
+bool hotkey_facility::desktop_assigns_keys() {
+    return desktop_backend().hotkeys.assigned_trigger != nullptr;
+}
+std::optional<std::string> hotkey_facility::assigned_trigger(const std::string& label_id) {
+    const auto& hotkeys = desktop_backend().hotkeys;
+    return hotkeys.assigned_trigger != nullptr ? hotkeys.assigned_trigger(label_id) : std::nullopt;
+}
+void hotkey_facility::watch_assigned_triggers(std::function<void()> on_change) {
+    if (const auto& hotkeys = desktop_backend().hotkeys; hotkeys.watch_assigned_triggers != nullptr) {
+        hotkeys.watch_assigned_triggers(std::move(on_change));
+    }
+}
 
 bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
     return desktop_backend().keyboard.run_key_stream(on_key_down);

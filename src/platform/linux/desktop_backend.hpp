@@ -43,6 +43,9 @@ struct HotkeyBackend {
     void (*unregister_hotkey)(hotkey_facility::Manager&, const Hotkey&) = nullptr;
     std::optional<hotkey_facility::Event> (*next_event)() = nullptr;
     void (*close_events)() = nullptr;
+    // Set where the desktop assigns the keys (see hotkey_facility::assigned_trigger).
+    std::optional<std::string> (*assigned_trigger)(const std::string& label_id) = nullptr;
+    void (*watch_assigned_triggers)(std::function<void()>) = nullptr;
 };
 
 // The key stream (snippet expansion) and synthetic keys (paste); each half may exist alone.

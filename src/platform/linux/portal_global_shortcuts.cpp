@@ -35,6 +35,7 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Shortcut> shortcuts; // by id
     std::deque<hotkey_facility::Event> events;
+    std::function<void()> on_triggers; // main thread only
     std::condition_variable event_ready;
     bool closed = false;
     bool rebind_posted = false;
@@ -100,6 +101,9 @@ void take_triggers(GVariant* list) {
         }
     }
     set_feature(desktop_offers::global_shortcuts_bound, any);
+    if (s.on_triggers) {
+        s.on_triggers();
+    }
 }
 
 void on_signal(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
@@ -364,6 +368,10 @@ void close_events() {
     s.event_ready.notify_all();
 }
 
+void watch_triggers(std::function<void()> on_change) {
+    run_on_main([on_change = std::move(on_change)] { state().on_triggers = on_change; });
+}
+
 std::optional<std::string> trigger_of(const std::string& id) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
@@ -401,6 +409,8 @@ const HotkeyBackend portal_hotkeys = {
                             const Hotkey& hotkey) { portal_shortcuts::unregister_hotkey(hotkey); },
     .next_event = portal_shortcuts::next_event,
     .close_events = portal_shortcuts::close_events,
+    .assigned_trigger = portal_shortcuts::trigger_of,
+    .watch_assigned_triggers = portal_shortcuts::watch_triggers,
 };
 
 } // namespace brumeta::platform::linux_desktop

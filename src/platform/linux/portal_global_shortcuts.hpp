@@ -5,6 +5,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,7 @@ void close_events();
 
 // The key the desktop reports for the shortcut `id` ("Ctrl+Alt+V"), once it is bound.
 std::optional<std::string> trigger_of(const std::string& id);
+// Called on the main thread whenever the reported keys change.
+void watch_triggers(std::function<void()> on_change);
 
 } // namespace brumeta::platform::linux_desktop::portal_shortcuts

@@ -28,11 +28,9 @@ std::vector<Json> changed_payloads() {
 }
 
 Json record(const char* module, const Json& action, const char* accelerator, const Json& reason) {
-    return Json{{"module", module},
-                {"action", action},
-                {"accelerator", accelerator},
-                {"active", reason.is_null()},
-                {"reason", reason}};
+    return Json{{"module", module},           {"action", action}, {"accelerator", accelerator},
+                {"active", reason.is_null()}, {"reason", reason}, {"desktop_assigns", false},
+                {"trigger", nullptr}};
 }
 
 class HotkeyStatesTest : public test::AppTest {};
@@ -89,6 +87,35 @@ TEST_F(HotkeyStatesTest, OnlyAChangeIsAnnounced) {
     const auto events = changed_payloads();
     ASSERT_EQ(events.size(), before + 1);
     EXPECT_EQ(events.back().back(), record("pomodoro_timer", nullptr, "ctrl+alt+KeyP", nullptr));
+}
+
+TEST_F(HotkeyStatesTest, WhereTheDesktopAssignsTheKeysEachRecordCarriesTheKeyItReports) {
+    fake::hotkeys::assign_keys_as_desktop(true);
+    enable("window_manager");
+    enable("clipboard_manager");
+    const auto find = [](const Json& list, const Json& action, const char* module) {
+        for (const auto& s : list) {
+            if (s["module"] == module && s["action"] == action) {
+                return s;
+            }
+        }
+        return Json();
+    };
+    auto states = call("list_hotkey_states");
+    EXPECT_EQ(find(states, nullptr, "clipboard_manager")["desktop_assigns"], true);
+    EXPECT_EQ(find(states, nullptr, "clipboard_manager")["trigger"], nullptr) << "nothing reported yet";
+
+    // The desktop names a panel's hotkey by the panel's label and an action's by its name.
+    const auto before = changed_payloads().size();
+    fake::hotkeys::report_trigger("clipboard", "Ctrl+Alt+V");
+    fake::hotkeys::report_trigger("left_half", "Meta+Left");
+    const auto events = changed_payloads();
+    ASSERT_EQ(events.size(), before + 2) << "each report is announced";
+    states = call("list_hotkey_states");
+    EXPECT_EQ(events.back(), states);
+    EXPECT_EQ(find(states, nullptr, "clipboard_manager")["trigger"], "Ctrl+Alt+V");
+    EXPECT_EQ(find(states, "left_half", "window_manager")["trigger"], "Meta+Left");
+    EXPECT_EQ(find(states, "right_half", "window_manager")["trigger"], nullptr);
 }
 
 } // namespace

@@ -296,6 +296,34 @@ describe('hotkeys not in force', () => {
     await settle();
     expect(texts(card(root, 'clipboard_manager'), '.hotkey-state')).toEqual([taken]);
   });
+
+  it('where the desktop assigns the keys, shows the key it reports and follows its changes', async () => {
+    const assigned = (action: string, trigger: string | null) => ({
+      ...state('window_manager', action, null),
+      desktop_assigns: true,
+      trigger,
+    });
+    const transport = new FakeTransport({
+      list_modules: () => modules('window_manager'),
+      list_hotkey_states: () => [assigned('left_half', 'Ctrl+Alt+Left'), assigned('right_half', null)],
+      wm_desktop_keys_note: () => '',
+    });
+    const { root } = await mountWith(transport, <SettingsView />);
+    await click(nameButton(root, 'window_manager'));
+    await settle();
+    const note = (action: string) =>
+      root.querySelector(`[data-action="${action}"] .hotkey-state`)?.textContent ?? null;
+    expect(note('left_half')).toContain('ora è Ctrl+Alt+Left');
+    expect(note('right_half')).toContain('non ne ha ancora assegnato uno');
+    expect(card(root, 'window_manager').querySelector('.module-hotkey-off')).toBeNull();
+
+    transport.emit('hotkeys://changed', [assigned('left_half', 'Meta+Left'), assigned('right_half', 'Meta+Right')]);
+    await settle();
+    expect([note('left_half'), note('right_half')].map((t) => t?.match(/ora è (\S+)\./)?.[1])).toEqual([
+      'Meta+Left',
+      'Meta+Right',
+    ]);
+  });
 });
 
 

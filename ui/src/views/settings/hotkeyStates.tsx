@@ -37,11 +37,29 @@ function inactive(states: HotkeyState[], module: string): HotkeyState[] {
   return states.filter((s) => s.module === module && !s.active);
 }
 
-/** Beside a hotkey editor: nothing while the hotkey is in force, else why it is not. */
+/** What the editor says where the desktop, not brumeta, decides the key. */
+export function assignedKeyText(trigger: string | null | undefined): string {
+  return trigger
+    ? `Il tasto lo assegna il desktop: ora è ${trigger}. La combinazione scelta qui gli viene proposta; per cambiarla usa le impostazioni delle scorciatoie del desktop.`
+    : 'Il tasto lo assegna il desktop, che non ne ha ancora assegnato uno: conferma le scorciatoie di brumeta nelle sue impostazioni.';
+}
+
+/**
+ * Beside a hotkey editor: why the hotkey is not in force; where the desktop assigns the keys,
+ * the key it reports; nothing while a grabbed combination is in force.
+ */
 export function HotkeyStateNote({ action = null }: { action?: string | null }) {
   const module = useContext(SectionModuleContext);
-  const state = inactive(useContext(HotkeyStatesContext), module).find((s) => s.action === action);
+  const state = useContext(HotkeyStatesContext).find((s) => s.module === module && s.action === action);
   if (!state) return null;
+  if (state.active) {
+    if (!state.desktop_assigns) return null;
+    return (
+      <p class="text-xs hotkey-state hotkey-assigned" role="status">
+        {assignedKeyText(state.trigger)}
+      </p>
+    );
+  }
   return (
     <p class="text-xs text-danger hotkey-state" role="status">
       {state.reason ?? TAKEN_TEXT}
