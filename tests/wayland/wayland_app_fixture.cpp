@@ -26,6 +26,13 @@ App::App(const test_wayland::HeadlessCompositor& desktop, const fs::path& config
                                        .stop_signal = SIGKILL};
       }()) {}
 
+void type(const test_wayland::HeadlessSway& sway, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"wtype"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    test_process::Process wtype({.argv = argv, .env = sway.client_env()});
+    EXPECT_EQ(wtype.wait(30s), 0);
+}
+
 std::string App::error_output() const {
     std::ifstream in(stderr_path_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

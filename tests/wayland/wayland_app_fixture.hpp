@@ -36,6 +36,9 @@ class App {
     test_process::Process process_;
 };
 
+// Types on Sway's seat as a person would: wtype with `args` ("text", or "-k", "Return").
+void type(const test_wayland::HeadlessSway& sway, const std::vector<std::string>& args);
+
 class WaylandApp {
   public:
     // The desktop must be ready; the stand-in tray watcher is started on its bus. Call

@@ -108,6 +108,40 @@ TEST(WaylandClipboard, OnSwayCopiesElsewhereLandInTheHistoryAndMarkedOnesNowhere
     copies_land_in_the_history(sway);
 }
 
+// The panel opened over a native GTK window, the copy chosen with Enter: the panel closes and
+// the app's virtual keyboard presses Ctrl+V in the window that has the focus again.
+TEST(WaylandClipboard, OnSwayAnEntryChosenInThePanelIsPastedIntoTheWindowBelow) {
+    test_wayland::HeadlessSway sway;
+    ASSERT_TRUE(sway.ready()) << sway.error();
+    WaylandApp fixture(sway);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(app);
+    auto env = sway.client_env();
+    env.emplace_back("GDK_BACKEND=wayland");
+    test_process::Process window(
+        {.argv = {"/usr/bin/python3", BRUMETA_TEXT_WINDOW}, .env = env, .pipe_stdout = true});
+    ASSERT_TRUE(window.read_line_starting("ready", 60s)) << "the text window never had the focus";
+
+    wl_copy(sway, "incollato da brumeta", "text/plain;charset=utf-8");
+    ASSERT_TRUE(eventually([&] { return in_history(fixture.config(), "incollato da brumeta"); }))
+        << app->error_output();
+    // Something else on the clipboard meanwhile: the paste must bring the chosen entry back.
+    wl_copy(sway, "altro", "text/plain;charset=utf-8");
+    ASSERT_TRUE(eventually([&] { return in_history(fixture.config(), "text|altro|"); }));
+
+    ASSERT_TRUE(fixture.toggle("clipboard"));
+    ASSERT_TRUE(eventually([&] {
+        return sway.log().find("new layer surface: namespace brumeta-clipboard") != std::string::npos;
+    }));
+    // The newest entry is selected once the list arrives; Down picks the one before it. Keys
+    // typed before the page is ready are applied to the list once it is there.
+    type(sway, {"-k", "Down"});
+    type(sway, {"-k", "Return"});
+    EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta", 60s)) << app->error_output();
+    fixture.quit_from_tray(*app);
+}
+
 TEST(WaylandClipboard, OnKwinCopiesElsewhereLandInTheHistoryAndMarkedOnesNowhere) {
     test_wayland::HeadlessKwin kwin;
     copies_land_in_the_history(kwin);

@@ -38,13 +38,6 @@ std::vector<int> layer_surfaces(const test_wayland::HeadlessSway& sway, const st
     return layers;
 }
 
-void type(const test_wayland::HeadlessSway& sway, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"wtype"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    test_process::Process wtype({.argv = argv, .env = sway.client_env()});
-    EXPECT_EQ(wtype.wait(30s), 0);
-}
-
 TEST(WaylandSway, LauncherIsAnOverlayLayerSurfaceThatTakesWhatIsTypedRightAfterItOpens) {
     test_wayland::HeadlessSway sway;
     WaylandApp fixture(sway);
