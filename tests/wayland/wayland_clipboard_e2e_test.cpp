@@ -109,13 +109,14 @@ TEST(WaylandClipboard, OnSwayCopiesElsewhereLandInTheHistoryAndMarkedOnesNowhere
 }
 
 // The panel opened over a native GTK window, the copy chosen with Enter: the panel closes and
-// the app's virtual keyboard presses Ctrl+V in the window that has the focus again.
-TEST(WaylandClipboard, OnSwayAnEntryChosenInThePanelIsPastedIntoTheWindowBelow) {
+// the app's virtual keyboard presses Ctrl+V in the window that has the focus again. The emoji
+// picker pastes the same way.
+TEST(WaylandClipboard, OnSwayAnEntryChosenInAPanelIsPastedIntoTheWindowBelow) {
     test_wayland::HeadlessSway sway;
     ASSERT_TRUE(sway.ready()) << sway.error();
     WaylandApp fixture(sway);
     ASSERT_NO_FATAL_FAILURE(fixture.setup());
-    auto app = fixture.start_with_modules({"clipboard_manager"});
+    auto app = fixture.start_with_modules({"clipboard_manager", "emoji_picker"});
     ASSERT_TRUE(app);
     auto env = sway.client_env();
     env.emplace_back("GDK_BACKEND=wayland");
@@ -139,6 +140,14 @@ TEST(WaylandClipboard, OnSwayAnEntryChosenInThePanelIsPastedIntoTheWindowBelow) 
     type(sway, {"-k", "Down"});
     type(sway, {"-k", "Return"});
     EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta", 60s)) << app->error_output();
+
+    ASSERT_TRUE(fixture.toggle("emoji"));
+    ASSERT_TRUE(eventually(
+        [&] { return sway.log().find("new layer surface: namespace brumeta-emoji") != std::string::npos; }));
+    type(sway, {"razzo"});
+    type(sway, {"-k", "Return"});
+    EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta\U0001F680", 60s))
+        << app->error_output();
     fixture.quit_from_tray(*app);
 }
 
