@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_compositor.hpp"
+#include "main_loop_wait.hpp"
 #include "platform/key_consent.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/portal_remote_desktop.hpp"
@@ -16,30 +17,6 @@ namespace {
 
 namespace remote_desktop = platform::linux_desktop::portal_remote_desktop;
 using namespace std::chrono_literals;
-
-constexpr const char* text_field = R"(
-import gi
-gi.require_version('Gtk', '3.0')
-from gi.repository import Gtk
-w = Gtk.Window(title='campo di prova')
-e = Gtk.Entry()
-w.add(e)
-e.connect('changed', lambda x: print('TEXT:' + x.get_text(), flush=True))
-w.connect('focus-in-event', lambda *a: print('FOCUS', flush=True))
-w.connect('destroy', Gtk.main_quit)
-w.show_all()
-Gtk.main()
-)";
-
-bool pumped_until(const std::function<bool()>& fact, std::chrono::seconds timeout = 60s) {
-    return eventually(
-        [&] {
-            while (g_main_context_iteration(nullptr, FALSE) != FALSE) {
-            }
-            return fact();
-        },
-        timeout);
-}
 
 TEST(PortalPaste, ControlVReachesANativeTextField) {
     HeadlessKwin kwin;
@@ -53,8 +30,8 @@ TEST(PortalPaste, ControlVReachesANativeTextField) {
     auto env = kwin.client_env();
     env.emplace_back("GDK_BACKEND=wayland");
     test_process::Process field(
-        {.argv = {"/usr/bin/python3", "-c", text_field}, .env = env, .pipe_stdout = true});
-    ASSERT_TRUE(field.read_line_starting("FOCUS", 60s).has_value()) << "the text field never got the focus";
+        {.argv = {"/usr/bin/python3", BRUMETA_TEXT_WINDOW}, .env = env, .pipe_stdout = true});
+    ASSERT_TRUE(field.read_line_starting("ready", 60s).has_value()) << "the text field never got the focus";
     test_process::Process copier(
         {.argv = {"wl-copy", "--foreground", "incollato dal portale"}, .env = kwin.client_env()});
 
@@ -64,11 +41,11 @@ TEST(PortalPaste, ControlVReachesANativeTextField) {
     EXPECT_TRUE(pumped_until([&] {
         remote_desktop::post_key(9, {.command = true, .shift = false});
         pumped_until([] { return false; }, 1s);
-        line = field.read_line_starting("TEXT:", 500ms);
+        line = field.read_line_starting("text: ", 500ms);
         return line.has_value();
     })) << kwin.log();
     ASSERT_TRUE(line.has_value());
-    EXPECT_EQ(*line, "TEXT:incollato dal portale");
+    EXPECT_EQ(*line, "text: incollato dal portale");
 }
 
 } // namespace

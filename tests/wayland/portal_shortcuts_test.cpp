@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_compositor.hpp"
+#include "main_loop_wait.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/portal_global_shortcuts.hpp"
 
@@ -19,17 +20,6 @@ namespace shortcuts = platform::linux_desktop::portal_shortcuts;
 using platform::Hotkey;
 using platform::HotkeyKey;
 using namespace std::chrono_literals;
-
-// Waits for a fact while the main loop runs (the portal's answers arrive there).
-bool pumped_until(const std::function<bool()>& fact, std::chrono::seconds timeout = 60s) {
-    return eventually(
-        [&] {
-            while (g_main_context_iteration(nullptr, FALSE) != FALSE) {
-            }
-            return fact();
-        },
-        timeout);
-}
 
 TEST(PortalShortcuts, KwinBindsThemUnderTheirIdsAndAnInvocationArrivesAsTheHotkey) {
     HeadlessKwin kwin;
