@@ -5,22 +5,16 @@
 // setting: the environment variable below exists for the tests and benchmarks, which cannot
 // wait that long per case.
 //
-// Memory pressure ends the process at once. The kernel's pressure figures
-// (/proc/pressure/memory) say how much of the last ten seconds tasks spent waiting for memory:
-// that is what a person feels, whereas a low MemAvailable alone is often harmless. Kernels
-// without those figures fall back to MemAvailable under a twentieth of MemTotal. Both are read
-// every few seconds, and only while nothing is shown and the process runs.
+// Memory pressure (memory_pressure.hpp) ends the process at once; it is read every few seconds,
+// and only while nothing is shown and the process runs.
 #include "platform/linux/web_process_release.hpp"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <string>
 
 #include <glib.h>
 
+#include "platform/linux/memory_pressure.hpp"
 #include "platform/linux/shell_state.hpp"
 #include "platform/linux/webkit_bridge.hpp"
 
@@ -46,48 +40,6 @@ guint delay_ms() {
 guint timer = 0;
 guint pressure_timer = 0;
 constexpr guint pressure_check_s = 5;
-// Share of the last ten seconds in which some task waited for memory, in percent.
-constexpr double pressure_stall_percent = 10.0;
-
-// The "some avg10" figure of /proc/pressure/memory; nothing when the kernel has none.
-std::optional<double> memory_stall_percent() {
-    std::ifstream in("/proc/pressure/memory");
-    std::string kind;
-    std::string avg10;
-    if (!(in >> kind >> avg10) || kind != "some" || !avg10.starts_with("avg10=")) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const std::string number = avg10.substr(6);
-    const double value = std::strtod(number.c_str(), &end);
-    return end != number.c_str() ? std::optional<double>(value) : std::nullopt;
-}
-
-bool memory_available_low() {
-    std::ifstream in("/proc/meminfo");
-    std::string line;
-    unsigned long long total = 0;
-    unsigned long long available = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name;
-        unsigned long long kib = 0;
-        fields >> name >> kib;
-        if (name == "MemTotal:") {
-            total = kib;
-        } else if (name == "MemAvailable:") {
-            available = kib;
-        }
-    }
-    return total != 0 && available != 0 && available < total / 20;
-}
-
-bool under_memory_pressure() {
-    if (const auto stalled = memory_stall_percent()) {
-        return *stalled >= pressure_stall_percent;
-    }
-    return memory_available_low();
-}
 
 bool anything_shown() {
     for (const auto& w : shell_state().windows) {
