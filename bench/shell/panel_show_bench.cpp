@@ -3,9 +3,11 @@
 // screen's pixels inside it match the panel as it looks once settled (captured beforehand in a
 // calibration run), within a small tolerance for the blinking caret. Cold is each panel's first
 // show after the app started; warm is a show of a panel shown a moment before; released is a
-// show after the app ended its web process for being idle (the delay shortened to one second).
+// show after the app ended its web process for being idle (the delay shortened to one second);
+// later is a show of each panel some minutes after the last one, with the app's own release
+// delay (what a person meets who opens the clipboard history every ten minutes).
 // Usage: panel_show_bench <brumeta> <fake_sni_watcher> <bare_gtk_window> [cold runs] [warm shows]
-//        [released shows]
+//        [released shows] [minutes before the later shows, 0: none]
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     const int cold_runs = argc > 4 ? std::atoi(argv[4]) : 5;
     const int warm_shows = argc > 5 ? std::atoi(argv[5]) : 20;
     const int released_shows = argc > 6 ? std::atoi(argv[6]) : 20;
+    const int later_minutes = argc > 7 ? std::atoi(argv[7]) : 10;
     auto tray = start_tray_watcher(argv[2]);
     if (!tray) {
         return 1;
@@ -192,6 +195,35 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Minutes after the last show, with the release delay the app has for a person.
+    std::vector<double> later_painted;
+    int later_web_processes = -1;
+    if (later_minutes > 0) {
+        watcher.drain();
+        Proc app({brumeta}, env);
+        watcher.line("registered");
+        std::this_thread::sleep_for(3s);
+        for (const auto& panel : panels()) {
+            bench.measure(panel);
+            std::this_thread::sleep_for(300ms);
+            bench.close(panel);
+            std::this_thread::sleep_for(300ms);
+        }
+        std::this_thread::sleep_for(std::chrono::minutes(later_minutes));
+        later_web_processes = web_processes(app.pid());
+        for (const auto& panel : panels()) {
+            const Show s = bench.measure(panel);
+            if (s.painted_ms < 0) {
+                ++unmatched;
+            } else {
+                later_painted.push_back(s.painted_ms);
+            }
+            std::this_thread::sleep_for(300ms);
+            bench.close(panel);
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+
     std::printf("## Hotkey press → panel shown with the focus / painted, ms, median [min–max]\n");
     std::printf("%-11s %-26s %-26s %-26s %-26s %-26s\n", "panel", "cold focused", "cold painted",
                 "warm focused", "warm painted", "after release painted");
@@ -209,6 +241,11 @@ int main(int argc, char** argv) {
     std::printf("after the idle release (%zu shows): focused %s, painted %s, p90 %.1f\n",
                 released_painted.size(), range(released_focused).c_str(), range(released_painted).c_str(),
                 released_painted.empty() ? 0.0 : percentile(released_painted, 0.9));
+    if (later_minutes > 0) {
+        std::printf("%d minutes after the last show (web processes then: %d): painted %s, p90 %.1f\n",
+                    later_minutes, later_web_processes, range(later_painted).c_str(),
+                    later_painted.empty() ? 0.0 : percentile(later_painted, 0.9));
+    }
     std::printf("shows that never matched the settled picture: %d; web process never ended: %d\n", unmatched,
                 never_released);
     std::printf("bare GTK window, spawn → mapped: %s\n", range(bare_mapped).c_str());
