@@ -1,8 +1,9 @@
 // What the real app costs while it waits, with every module on, beside the programs it is
 // measured against, and whether its memory grows with use.
 // 1. The app shows and hides each panel once, then nothing is shown for `idle minutes` (10): its
-//    memory 5 s after the last hide and at the end, CPU over the last 60 s. The app ends its web
-//    process after five minutes of that, as it does for people.
+//    memory 5 s after the last hide (what it weighs while the panels stay warm) and at the end,
+//    CPU over the last 60 s. The app ends its web process two minutes before the end, as it does
+//    for people after half an hour with nothing shown (the delay shortened for the benchmark).
 // 2. Use: every panel shown and hidden `cycles` times (1000) and as many launcher queries typed;
 //    the memory after the first 10 of each against the memory at the end.
 // 3. The bare seven-view WebKitGTK program, then a bare GTK window, each idle for 60 s: memory
@@ -102,10 +103,11 @@ int main(int argc, char** argv) {
     }
 
     watcher.drain();
-    auto app =
-        std::make_unique<Proc>(std::vector<std::string>{brumeta},
-                               std::vector<std::string>{"XDG_CONFIG_HOME=" + config.string(),
-                                                        "XDG_CACHE_HOME=" + (config / "cache").string()});
+    auto app = std::make_unique<Proc>(
+        std::vector<std::string>{brumeta},
+        std::vector<std::string>{
+            "XDG_CONFIG_HOME=" + config.string(), "XDG_CACHE_HOME=" + (config / "cache").string(),
+            "BRUMETA_TEST_RELEASE_AFTER_MS=" + std::to_string(std::max(1, idle_minutes - 2) * 60000)});
     watcher.line("registered");
     std::this_thread::sleep_for(3s);
     if (!cycle_panels(driver, 1)) {
