@@ -234,6 +234,8 @@ std::vector<PostedKey> posted();
 void set_focused_class(std::optional<std::string> window_class);
 // Makes the stream impossible to open (as without the permission or the X extension).
 void fail_stream(bool fail);
+// Makes the session one that gives no program a key stream, for this reason (nothing: it does).
+void set_stream_unavailable(std::optional<std::string> reason);
 bool stream_running();
 } // namespace keyboard
 
