@@ -114,8 +114,6 @@ View view_of(const nlohmann::json& node, const Rect& usable_area) {
     const Rect rect = rect_of(node, "rect");
     const double title_bar = rect_of(node, "deco_rect").height;
     v.frame = {rect.x, rect.y - title_bar, rect.width, rect.height + title_bar};
-    const Rect window = rect_of(node, "window_rect");
-    v.content = {window.width, window.height};
     v.floating = node.value("type", std::string{}) == "floating_con";
     v.focused = node.value("focused", false);
     v.usable_area = usable_area;

@@ -37,8 +37,6 @@ struct View {
     std::optional<std::string> title;
     // The outer frame: borders and title bar included, layout coordinates.
     Rect frame;
-    // The size of the application's own surface inside the frame.
-    Size content;
     bool floating = false;
     bool focused = false;
     // Where windows go on its workspace: the output less the bars (and the outer gaps).

@@ -4,8 +4,8 @@
 // the usable area of the focused window's workspace (its output less the bars).
 //
 // Only a floating container can take any size and place, so a window is made floating before
-// it is moved. `resize set` sizes the application's surface and re-centres the container, so it
-// comes first and `move absolute position` places the frame's corner after it.
+// it is moved. `resize set` re-centres the container, so it comes first and `move absolute
+// position` places the frame's corner after it.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -142,64 +142,71 @@ PixelRect pixels(const Rect& r) {
     return {left, top, std::lround(r.x + r.width) - left, std::lround(r.y + r.height) - top};
 }
 
-// The commands that give the view's frame the wanted place and size, from the decorations it
-// has now (its frame less its surface).
-std::string placing(const ipc::View& v, const PixelRect& wanted) {
-    const long extra_w = std::lround(v.frame.width - v.content.width);
-    const long extra_h = std::lround(v.frame.height - v.content.height);
-    const long w = std::max(1L, wanted.w - extra_w);
-    const long h = std::max(1L, wanted.h - extra_h);
+// The commands that give the view's frame the wanted place and size `size` asks for.
+std::string placing(const ipc::View& v, const PixelRect& wanted, long w, long h) {
     const std::string target = "[con_id=" + std::to_string(v.con_id) + "] ";
-    return target + "resize set width " + std::to_string(w) + " px height " + std::to_string(h) + " px; " +
-           target + "move absolute position " + std::to_string(wanted.x) + " px " + std::to_string(wanted.y) +
-           " px; ";
+    return target + "resize set width " + std::to_string(std::max(1L, w)) + " px height " +
+           std::to_string(std::max(1L, h)) + " px; " + target + "move absolute position " +
+           std::to_string(wanted.x) + " px " + std::to_string(wanted.y) + " px; ";
 }
 
 void set_frames(const std::vector<ax::FrameChange>& changes) {
     // A window named twice ends where the last change puts it.
-    std::vector<std::pair<std::int64_t, PixelRect>> wanted;
+    struct Move {
+        std::int64_t con_id;
+        PixelRect wanted;
+        long w; // the size asked for
+        long h;
+    };
+    std::vector<Move> moves;
     for (const auto& c : changes) {
         const auto id = static_cast<std::int64_t>(c.window.id);
-        std::erase_if(wanted, [&](const auto& w) { return w.first == id; });
-        wanted.emplace_back(id, pixels(c.frame));
+        std::erase_if(moves, [&](const Move& m) { return m.con_id == id; });
+        const auto wanted = pixels(c.frame);
+        moves.push_back({id, wanted, wanted.w, wanted.h});
     }
     auto views = all_views();
     // A window that is gone is left alone, and so is one already there.
-    const auto pending = [&] {
-        std::vector<std::pair<const ipc::View*, PixelRect>> out;
-        for (const auto& [id, rect] : wanted) {
-            const auto* v = find_view(views, {static_cast<std::uint64_t>(id)});
-            if (v != nullptr && !(v->floating && pixels(v->frame) == rect)) {
-                out.emplace_back(v, rect);
-            }
-        }
-        return out;
+    const auto settled = [&](const Move& m) {
+        const auto* v = find_view(views, {static_cast<std::uint64_t>(m.con_id)});
+        return v == nullptr || (v->floating && pixels(v->frame) == m.wanted);
     };
-    std::string floating;
-    for (const auto& [v, rect] : pending()) {
-        if (!v->floating) {
-            floating += "[con_id=" + std::to_string(v->con_id) + "] floating enable; ";
-        }
-    }
-    // Floating may change the border, so the decorations are read again after it.
-    if (run(floating)) {
-        views = all_views();
-    }
-    // The application may take its time to accept a size (or refuse one): look again, and
-    // ask once more with the decorations it has by then.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    std::erase_if(moves, settled);
+    // Sway 1.7 sizes a floating container as a whole, title bar and borders included; other
+    // versions may size the application's surface. Ask for the frame's size, read back, and ask
+    // again corrected by what the decorations took.
+    // Floating goes in the same batch: the application then hears of one new size only, and
+    // no answer of its to an earlier size can undo ours.
+    for (int attempt = 0; attempt < 3 && !moves.empty(); ++attempt) {
         std::string commands;
-        for (const auto& [v, rect] : pending()) {
-            commands += placing(*v, rect);
+        for (const auto& m : moves) {
+            if (const auto* v = find_view(views, {static_cast<std::uint64_t>(m.con_id)})) {
+                if (!v->floating) {
+                    commands += "[con_id=" + std::to_string(m.con_id) + "] floating enable; ";
+                }
+                commands += placing(*v, m.wanted, m.w, m.h);
+            }
         }
         if (!run(commands)) {
             return;
         }
+        // The application may take its time to accept a size.
         const auto deadline = Clock::now() + settle_timeout;
         do {
-            std::this_thread::sleep_for(poll_interval);
             views = all_views();
-        } while (!pending().empty() && Clock::now() < deadline);
+            if (std::ranges::all_of(moves, settled)) {
+                return;
+            }
+            std::this_thread::sleep_for(poll_interval);
+        } while (Clock::now() < deadline);
+        for (auto& m : moves) {
+            if (const auto* v = find_view(views, {static_cast<std::uint64_t>(m.con_id)})) {
+                const auto now = pixels(v->frame);
+                m.w += m.wanted.w - now.w;
+                m.h += m.wanted.h - now.h;
+            }
+        }
+        std::erase_if(moves, settled);
     }
 }
 
