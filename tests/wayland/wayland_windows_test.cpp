@@ -52,7 +52,8 @@ void sway_views(const nlohmann::json& node, const std::string& app_id, std::vect
         const auto& r = node["rect"];
         const long title_bar = node["deco_rect"].value("height", 0L);
         out.push_back({node.value("name", ""), r.value("x", 0L), r.value("y", 0L) - title_bar,
-                       r.value("width", 0L), r.value("height", 0L) + title_bar, node.value("focused", false)});
+                       r.value("width", 0L), r.value("height", 0L) + title_bar,
+                       node.value("focused", false)});
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const auto& child : node.value(children, nlohmann::json::array())) {
@@ -123,11 +124,11 @@ void focus(const std::string& app_id, const std::string& title) {
     if (auto* sway = dynamic_cast<HeadlessSway*>(DESKTOP)) {
         sway->swaymsg({"[app_id=\"" + app_id + "\" title=\"" + title + "\"] focus"});
     } else {
-        dynamic_cast<HeadlessKwin&>(*DESKTOP).run_script(
-            "const all = workspace.clientList();\n"
-            "for (let i = 0; i < all.length; ++i)\n"
-            "  if (all[i].resourceClass == '" +
-            app_id + "' && all[i].caption == '" + title + "') workspace.activeClient = all[i];\n");
+        dynamic_cast<HeadlessKwin&>(*DESKTOP).run_script("const all = workspace.clientList();\n"
+                                                         "for (let i = 0; i < all.length; ++i)\n"
+                                                         "  if (all[i].resourceClass == '" +
+                                                         app_id + "' && all[i].caption == '" + title +
+                                                         "') workspace.activeClient = all[i];\n");
     }
     ASSERT_TRUE(eventually([&] { return focused(app_id, title); })) << title;
 }
@@ -143,7 +144,8 @@ std::unique_ptr<test_process::Process> open_window(const std::string& app_id, co
 }
 
 bool run_action(const WaylandApp& fixture, const std::string& action) {
-    test_process::Process remote({.argv = {BRUMETA_EXECUTABLE, "--action", action}, .env = fixture.app_env()});
+    test_process::Process remote(
+        {.argv = {BRUMETA_EXECUTABLE, "--action", action}, .env = fixture.app_env()});
     return remote.wait(30s) == 0;
 }
 
@@ -212,10 +214,12 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     ax::set_frames({{*a, {700, 300, 400, 300}}, {*b, {100, 100, 300, 300}}});
     ASSERT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == Frame{700, 300, 400, 300}; }));
     ASSERT_TRUE(window_manager::layouts::apply(id));
-    EXPECT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == Frame{20, 30, 500, 400}; }))
-        << testing::PrintToString(frame_of(app_a, "a-tre"));
-    EXPECT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == Frame{600, 200, 640, 500}; }))
-        << testing::PrintToString(frame_of(app_b, "b-due"));
+    EXPECT_TRUE(eventually([&] {
+        return frame_of(app_a, "a-tre") == Frame{20, 30, 500, 400};
+    })) << testing::PrintToString(frame_of(app_a, "a-tre"));
+    EXPECT_TRUE(eventually([&] {
+        return frame_of(app_b, "b-due") == Frame{600, 200, 640, 500};
+    })) << testing::PrintToString(frame_of(app_b, "b-due"));
     db::close_for_tests();
 }
 

@@ -3,9 +3,9 @@
 #include "platform/linux/desktop_backend.hpp"
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/kwin_scripting.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_global_shortcuts.hpp"
-#include "platform/linux/kwin_scripting.hpp"
 #include "platform/linux/portal_remote_desktop.hpp"
 #include "platform/linux/sway_ipc.hpp"
 #include "platform/linux/wayland_data_control.hpp"

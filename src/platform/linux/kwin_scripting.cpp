@@ -114,8 +114,9 @@ bool open_channel(Channel& c) {
         return true;
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string pattern = (runtime != nullptr && *runtime != '\0' ? std::string(runtime) : std::string("/tmp")) +
-                          "/brumeta-kwin-XXXXXX";
+    std::string pattern =
+        (runtime != nullptr && *runtime != '\0' ? std::string(runtime) : std::string("/tmp")) +
+        "/brumeta-kwin-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) { // 0700: the scripts are ours only
         return false;
     }
@@ -129,8 +130,8 @@ bool open_channel(Channel& c) {
     g_main_context_push_thread_default(context);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(reply_xml, nullptr);
     static const GDBusInterfaceVTable vtable{on_reply, nullptr, nullptr, {}};
-    const guint registered =
-        g_dbus_connection_register_object(bus, reply_path, node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+    const guint registered = g_dbus_connection_register_object(bus, reply_path, node->interfaces[0], &vtable,
+                                                               nullptr, nullptr, nullptr);
     g_dbus_node_info_unref(node);
     g_main_context_pop_thread_default(context);
     if (registered == 0) {
@@ -171,7 +172,8 @@ bool offered() {
         if (bus == nullptr) {
             return false;
         }
-        GVariant* xml = call_kwin(bus, "/Scripting", "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
+        GVariant* xml =
+            call_kwin(bus, "/Scripting", "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
         bool has = false;
         if (xml != nullptr) {
             const gchar* text = nullptr;
@@ -200,8 +202,8 @@ std::optional<nlohmann::json> run(const std::string& body) {
         const nlohmann::json quoted_token = token;
         std::ofstream out(file);
         out << "(function () {\n"
-            << prelude << "function reply(value) {\n    callDBus(" << quoted_name.dump() << ", \"" << reply_path
-            << "\", \"" << reply_interface << "\", \"Reply\", " << quoted_token.dump()
+            << prelude << "function reply(value) {\n    callDBus(" << quoted_name.dump() << ", \""
+            << reply_path << "\", \"" << reply_interface << "\", \"Reply\", " << quoted_token.dump()
             << ", JSON.stringify(value === undefined ? null : value));\n}\n"
             << body << "\n})();\n";
         if (!out) {

@@ -107,7 +107,8 @@ std::vector<KwinWindow> all_windows() {
         k.app_id = w.value("cls", std::string{});
         k.title = w.value("title", std::string{});
         if (const auto f = w.find("frame"); f != w.end() && f->is_array() && f->size() == 4) {
-            k.frame = {(*f)[0].get<double>(), (*f)[1].get<double>(), (*f)[2].get<double>(), (*f)[3].get<double>()};
+            k.frame = {(*f)[0].get<double>(), (*f)[1].get<double>(), (*f)[2].get<double>(),
+                       (*f)[3].get<double>()};
         }
         k.active = w.value("active", false);
         out.push_back(std::move(k));
@@ -177,9 +178,9 @@ std::vector<ax::Window> windows_of_same_app(ax::Window window) {
     }
     // A window that names no application stands for its process, or alone.
     for (const auto& w : all) {
-        const bool same = !self->app_id.empty()
-                              ? w.app_id == self->app_id
-                              : w.window == self->window || (self->pid && w.app_id.empty() && w.pid == self->pid);
+        const bool same = !self->app_id.empty() ? w.app_id == self->app_id
+                                                : w.window == self->window ||
+                                                      (self->pid && w.app_id.empty() && w.pid == self->pid);
         if (same) {
             out.push_back(w.window);
         }
@@ -239,18 +240,19 @@ void set_frames(const std::vector<ax::FrameChange>& changes) {
         }
         // A maximized window keeps its place until it is restored; restoring one that is not
         // maximized changes nothing.
-        const auto done = scripting::run("const moves = " + moves.dump(-1, ' ', true) +
-                                         ";\n"
-                                         "const all = windows();\n"
-                                         "for (let i = 0; i < all.length; ++i) {\n"
-                                         "  for (let m = 0; m < moves.length; ++m) {\n"
-                                         "    if (idOf(all[i]) !== moves[m][0]) continue;\n"
-                                         "    all[i].setMaximize(false, false);\n"
-                                         "    all[i].frameGeometry = {x: moves[m][1], y: moves[m][2],\n"
-                                         "                            width: moves[m][3], height: moves[m][4]};\n"
-                                         "  }\n"
-                                         "}\n"
-                                         "reply(true);\n");
+        const auto done =
+            scripting::run("const moves = " + moves.dump(-1, ' ', true) +
+                           ";\n"
+                           "const all = windows();\n"
+                           "for (let i = 0; i < all.length; ++i) {\n"
+                           "  for (let m = 0; m < moves.length; ++m) {\n"
+                           "    if (idOf(all[i]) !== moves[m][0]) continue;\n"
+                           "    all[i].setMaximize(false, false);\n"
+                           "    all[i].frameGeometry = {x: moves[m][1], y: moves[m][2],\n"
+                           "                            width: moves[m][3], height: moves[m][4]};\n"
+                           "  }\n"
+                           "}\n"
+                           "reply(true);\n");
         if (!done) {
             return;
         }

@@ -103,7 +103,8 @@ std::string app_id_of(const nlohmann::json& node) {
 View view_of(const nlohmann::json& node, const Rect& usable_area) {
     View v;
     v.con_id = node.value("id", std::int64_t{0});
-    if (auto pid = node.find("pid"); pid != node.end() && pid->is_number_integer() && pid->get<std::int64_t>() > 0) {
+    if (auto pid = node.find("pid");
+        pid != node.end() && pid->is_number_integer() && pid->get<std::int64_t>() > 0) {
         v.pid = static_cast<std::int32_t>(pid->get<std::int64_t>());
     }
     v.app_id = app_id_of(node);

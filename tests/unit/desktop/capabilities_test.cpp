@@ -86,8 +86,10 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
               std::string::npos);
     // Said as what this session lacks, never as a permission to grant.
     for (const auto* desktop_name : {"sway", "kde", "ubuntu:gnome"}) {
-        const auto snippets = row(desktop::capability_rows({Session::wayland, desktop_name, {}}), "snippet_expansion");
-        EXPECT_TRUE(snippets.detail.starts_with("Non disponibile in questa sessione Wayland: ")) << snippets.detail;
+        const auto snippets =
+            row(desktop::capability_rows({Session::wayland, desktop_name, {}}), "snippet_expansion");
+        EXPECT_TRUE(snippets.detail.starts_with("Non disponibile in questa sessione Wayland: "))
+            << snippets.detail;
         EXPECT_EQ(snippets.detail.find("Accessibility"), std::string::npos);
     }
 }

@@ -94,7 +94,8 @@ TEST_F(ExpansionTest, AStreamThatCannotOpenWritesOneLine) {
 }
 
 TEST_F(ExpansionTest, ASessionWithoutKeyStreamSaysSoWithoutBlamingAPermission) {
-    fake::keyboard::set_stream_unavailable("non disponibile in questa sessione Wayland: nessun flusso di tasti");
+    fake::keyboard::set_stream_unavailable(
+        "non disponibile in questa sessione Wayland: nessun flusso di tasti");
     ::testing::internal::CaptureStderr();
     enable("snippet_manager");
     create(";sig", "x");
