@@ -121,8 +121,9 @@ const KwinWindow* find_window(const std::vector<KwinWindow>& all, ax::Window win
     return it == all.end() ? nullptr : &*it;
 }
 
+// KWin asks no consent of a script's caller: its scripting interface being there is enough.
 bool trusted() {
-    return scripting::run("reply(true);").has_value();
+    return scripting::offered();
 }
 
 // An area of the active window's output (of the active output without one), as KWin's
