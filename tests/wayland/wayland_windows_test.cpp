@@ -155,7 +155,8 @@ constexpr const char* app_b = "brumeta-prova-b";
 TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinItsApplication) {
     WaylandApp fixture(*DESKTOP);
     ASSERT_NO_FATAL_FAILURE(fixture.setup());
-    auto app = fixture.start_with_modules({"window_manager"});
+    // The snippet expander too: it stays off here and says why, without failing.
+    auto app = fixture.start_with_modules({"window_manager", "snippet_manager"});
     ASSERT_TRUE(app);
     auto first = open_window(app_a, "a-uno");
     auto second = open_window(app_a, "a-due");
@@ -189,7 +190,11 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     EXPECT_TRUE(eventually([&] { return focused(app_a, "a-uno"); }));
     EXPECT_EQ(frame_of(app_a, "a-uno"), (Frame{0, 0, 640, 800})) << "cycling moved a window";
     fixture.quit_from_tray(*app);
-    EXPECT_EQ(app->error_output().find("Accessibility"), std::string::npos) << app->error_output();
+    const auto said = app->error_output();
+    EXPECT_NE(said.find("[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Accessibility"), std::string::npos) << said;
 }
 
 TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
