@@ -137,6 +137,8 @@ bool open_channel(Channel& c) {
     if (registered == 0) {
         g_main_context_unref(context);
         g_object_unref(bus);
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
         return false;
     }
     std::thread([context] {
