@@ -109,6 +109,8 @@ int consumer_threads();
 
 namespace accessibility {
 void set_trusted(bool trusted);
+// Makes the session one where no program moves other windows, for this reason (nothing: it does).
+void set_control_unavailable(std::optional<std::string> reason);
 int trust_queries();
 
 // The desktop of other applications' windows. A window without a title or frame has one that

@@ -173,6 +173,14 @@ namespace ax = accessibility;
 bool ax::is_trusted() {
     return desktop_backend().windows.is_trusted();
 }
+std::optional<std::string> ax::control_unavailable() {
+    if (desktop_backend().windows.available || session::display() != session::Display::wayland) {
+        return std::nullopt;
+    }
+    return "non disponibile in questa sessione Wayland: il desktop non lascia spostare le finestre delle "
+           "altre "
+           "applicazioni";
+}
 Rect ax::main_display_bounds() {
     return desktop_backend().windows.main_display_bounds();
 }
