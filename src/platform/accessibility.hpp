@@ -17,6 +17,11 @@ namespace brumeta::platform::accessibility {
 // Asked afresh at every call; never prompts the user.
 bool is_trusted();
 
+// Why this session lets no program move other applications' windows, as a sentence that starts
+// "non disponibile in questa sessione ...: " and gives the reason; nothing where window control
+// can be tried (and may still need a permission). Any thread.
+std::optional<std::string> control_unavailable();
+
 // Bounds of the main display in points, top-left origin.
 Rect main_display_bounds();
 

@@ -17,6 +17,11 @@ using KeyCode = std::uint16_t;
 // false at once when the stream cannot be opened.
 bool run_key_stream(const std::function<void(KeyCode)>& on_key_down);
 
+// Why this session gives no program a key stream at all, as a sentence that starts "non
+// disponibile in questa sessione ...: " and gives the reason; nothing where run_key_stream can be
+// tried (and may still fail, e.g. without a permission). Any thread.
+std::optional<std::string> key_stream_unavailable();
+
 // Makes a running `run_key_stream` return. Tests only; the app never stops its stream.
 void stop_key_stream();
 

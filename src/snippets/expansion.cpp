@@ -52,6 +52,12 @@ void on_stream_key(std::uint16_t key_code) {
 
 void tap_loop() {
     platform::process::name_current_thread("snippet-keys");
+    // A session that gives no program the keys (Wayland) is no missing permission: say what it is.
+    if (const auto unavailable = platform::keyboard::key_stream_unavailable()) {
+        std::fprintf(stderr, "[brumeta] espansione degli snippet %s\n", unavailable->c_str());
+        std::fflush(stderr);
+        return;
+    }
     if (!platform::keyboard::run_key_stream(on_stream_key)) {
         std::fputs("[brumeta] impossibile installare l'event tap per lo Snippet Manager (Accessibility non "
                    "concesso?)\n",

@@ -10,6 +10,7 @@
 #include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "permissions/permissions.hpp"
+#include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/commands.hpp"
 #include "window_manager/layouts.hpp"
@@ -52,7 +53,11 @@ void sync(bool enabled) {
         hotkeys::record_module(module_id, {});
         return;
     }
-    if (!permissions::accessibility_granted()) {
+    // A session where no program may move windows is no missing permission: say what it is.
+    if (const auto unavailable = platform::accessibility::control_unavailable()) {
+        std::fprintf(stderr, "[brumeta] Window Manager %s\n", unavailable->c_str());
+        std::fflush(stderr);
+    } else if (!permissions::accessibility_granted()) {
         std::fputs("[brumeta] Window Manager attivo ma Accessibility non concesso: le hotkey di snap non "
                    "funzioneranno finche' il permesso non viene dato.\n",
                    stderr);

@@ -113,6 +113,8 @@ int consumer_threads();
 
 namespace accessibility {
 void set_trusted(bool trusted);
+// Makes the session one where no program moves other windows, for this reason (nothing: it does).
+void set_control_unavailable(std::optional<std::string> reason);
 int trust_queries();
 
 // The desktop of other applications' windows. A window without a title or frame has one that
@@ -238,6 +240,8 @@ std::vector<PostedKey> posted();
 void set_focused_class(std::optional<std::string> window_class);
 // Makes the stream impossible to open (as without the permission or the X extension).
 void fail_stream(bool fail);
+// Makes the session one that gives no program a key stream, for this reason (nothing: it does).
+void set_stream_unavailable(std::optional<std::string> reason);
 bool stream_running();
 } // namespace keyboard
 

@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::mutex mutex;
     bool trusted = false;
+    std::optional<std::string> control_unavailable;
     int trust_queries = 0;
     std::vector<std::string> opened;
     std::optional<std::string> open_error;
@@ -35,6 +36,7 @@ void reset_desktop_misc() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.trusted = false;
+    s.control_unavailable.reset();
     s.trust_queries = 0;
     s.opened.clear();
     s.open_error.reset();
@@ -48,6 +50,12 @@ bool accessibility::is_trusted() {
     std::scoped_lock lock(s.mutex);
     ++s.trust_queries;
     return s.trusted;
+}
+
+std::optional<std::string> accessibility::control_unavailable() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.control_unavailable;
 }
 
 Rect accessibility::main_display_bounds() {
@@ -110,6 +118,11 @@ void set_trusted(bool trusted) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.trusted = trusted;
+}
+void set_control_unavailable(std::optional<std::string> reason) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.control_unavailable = std::move(reason);
 }
 int trust_queries() {
     auto& s = state();

@@ -34,6 +34,7 @@ struct Input {
     bool running = false;
     bool stopped = false;
     bool fail_stream = false;
+    std::optional<std::string> stream_unavailable;
     std::vector<fake::keyboard::PostedKey> posted;
     std::optional<std::string> focused_class;
 };
@@ -84,6 +85,7 @@ void reset_input() {
     s.handled = 0;
     s.stopped = false;
     s.fail_stream = false;
+    s.stream_unavailable.reset();
     s.posted.clear();
     s.focused_class.reset();
 }
@@ -167,6 +169,12 @@ bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
     s.running = false;
     s.changed.notify_all();
     return true;
+}
+
+std::optional<std::string> keyboard::key_stream_unavailable() {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    return s.stream_unavailable;
 }
 
 void keyboard::stop_key_stream() {
@@ -263,6 +271,12 @@ void fail_stream(bool fail) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
     s.fail_stream = fail;
+}
+
+void set_stream_unavailable(std::optional<std::string> reason) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.stream_unavailable = std::move(reason);
 }
 
 bool stream_running() {

@@ -3,9 +3,11 @@
 #include "platform/linux/desktop_backend.hpp"
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/kwin_scripting.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_global_shortcuts.hpp"
 #include "platform/linux/portal_remote_desktop.hpp"
+#include "platform/linux/sway_ipc.hpp"
 #include "platform/linux/wayland_data_control.hpp"
 #include "platform/linux/wayland_virtual_keyboard.hpp"
 #include "platform/pasteboard.hpp"
@@ -52,6 +54,14 @@ DesktopBackend choose_backend(const SessionChoice& session) {
         backend.keyboard.means = "remote-desktop-portal";
         backend.keyboard.typing = true;
         backend.keyboard.post_key = portal_remote_desktop::post_key;
+    }
+    // Other applications' windows, where the compositor lets a client move them.
+    if (sway_ipc::answers()) {
+        set_feature(desktop_offers::sway_ipc, true);
+        backend.windows = sway_window_control;
+    } else if (kwin_scripting::offered()) {
+        set_feature(desktop_offers::kwin_scripting, true);
+        backend.windows = kwin_window_control;
     }
     return backend;
 }
@@ -127,6 +137,13 @@ void hotkey_facility::watch_assigned_triggers(std::function<void()> on_change) {
 bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
     return desktop_backend().keyboard.run_key_stream(on_key_down);
 }
+std::optional<std::string> keyboard::key_stream_unavailable() {
+    if (desktop_backend().keyboard.key_stream || session::display() != session::Display::wayland) {
+        return std::nullopt;
+    }
+    return "non disponibile in questa sessione Wayland: Wayland non dà a un programma comune i tasti premuti "
+           "nelle altre applicazioni";
+}
 void keyboard::stop_key_stream() {
     desktop_backend().keyboard.stop_key_stream();
 }
@@ -167,6 +184,14 @@ namespace ax = accessibility;
 
 bool ax::is_trusted() {
     return desktop_backend().windows.is_trusted();
+}
+std::optional<std::string> ax::control_unavailable() {
+    if (desktop_backend().windows.available || session::display() != session::Display::wayland) {
+        return std::nullopt;
+    }
+    return "non disponibile in questa sessione Wayland: il desktop non lascia spostare le finestre delle "
+           "altre "
+           "applicazioni";
 }
 Rect ax::main_display_bounds() {
     return desktop_backend().windows.main_display_bounds();

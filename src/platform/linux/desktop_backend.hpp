@@ -163,6 +163,10 @@ extern const HotkeyBackend wayland_no_hotkeys;
 extern const HotkeyBackend portal_hotkeys;
 extern const KeyboardBackend wayland_no_keyboard;
 extern const WindowControlBackend wayland_display_only;
+// Compositors that let a client move other applications' windows: Sway through its IPC
+// (sway_windows.cpp), KWin through its scripting interface (kwin_windows.cpp).
+extern const WindowControlBackend sway_window_control;
+extern const WindowControlBackend kwin_window_control;
 extern const ClickOutsideBackend no_click_outside;
 
 } // namespace linux_desktop

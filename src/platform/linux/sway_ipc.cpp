@@ -79,14 +79,83 @@ std::optional<std::string> exchange(int fd, std::uint32_t type, const std::strin
     return reply;
 }
 
-const nlohmann::json* focused_in(const nlohmann::json& node) {
-    if (node.value("focused", false)) {
-        return &node;
+Rect rect_of(const nlohmann::json& node, const char* key) {
+    const auto it = node.find(key);
+    if (it == node.end() || !it->is_object()) {
+        return {};
+    }
+    return {it->value("x", 0.0), it->value("y", 0.0), it->value("width", 0.0), it->value("height", 0.0)};
+}
+
+std::string app_id_of(const nlohmann::json& node) {
+    if (auto app_id = node.find("app_id"); app_id != node.end() && app_id->is_string()) {
+        return app_id->get<std::string>();
+    }
+    const auto properties = node.find("window_properties");
+    if (properties != node.end() && properties->is_object()) {
+        if (auto cls = properties->find("class"); cls != properties->end() && cls->is_string()) {
+            return cls->get<std::string>();
+        }
+    }
+    return {};
+}
+
+View view_of(const nlohmann::json& node, const Rect& usable_area) {
+    View v;
+    v.con_id = node.value("id", std::int64_t{0});
+    if (auto pid = node.find("pid");
+        pid != node.end() && pid->is_number_integer() && pid->get<std::int64_t>() > 0) {
+        v.pid = static_cast<std::int32_t>(pid->get<std::int64_t>());
+    }
+    v.app_id = app_id_of(node);
+    if (auto name = node.find("name"); name != node.end() && name->is_string()) {
+        v.title = name->get<std::string>();
+    }
+    // The reply's rect leaves the title bar out; deco_rect is the title bar.
+    const Rect rect = rect_of(node, "rect");
+    const double title_bar = rect_of(node, "deco_rect").height;
+    v.frame = {rect.x, rect.y - title_bar, rect.width, rect.height + title_bar};
+    v.floating = node.value("type", std::string{}) == "floating_con";
+    v.focused = node.value("focused", false);
+    v.usable_area = usable_area;
+    return v;
+}
+
+// Views are the nodes that carry the shell the window speaks (xdg_shell, xwayland).
+bool is_view(const nlohmann::json& node) {
+    return node.contains("shell");
+}
+
+void collect(const nlohmann::json& node, const Rect& usable_area, std::vector<View>& out) {
+    const auto type = node.value("type", std::string{});
+    if (type == "output" && node.value("name", std::string{}) == "__i3") {
+        return; // the scratchpad's hidden windows are nobody's to snap or cycle to
+    }
+    const Rect area = type == "workspace" ? rect_of(node, "rect") : usable_area;
+    if (is_view(node)) {
+        out.push_back(view_of(node, area));
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         if (auto it = node.find(children); it != node.end() && it->is_array()) {
             for (const auto& child : *it) {
-                if (const auto* found = focused_in(child)) {
+                collect(child, area, out);
+            }
+        }
+    }
+}
+
+// The workspace holding the focused node, or the focused workspace itself.
+const nlohmann::json* focused_workspace(const nlohmann::json& node, const nlohmann::json* workspace) {
+    if (node.value("type", std::string{}) == "workspace") {
+        workspace = &node;
+    }
+    if (node.value("focused", false)) {
+        return workspace;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        if (auto it = node.find(children); it != node.end() && it->is_array()) {
+            for (const auto& child : *it) {
+                if (const auto* found = focused_workspace(child, workspace)) {
                     return found;
                 }
             }
@@ -99,6 +168,10 @@ const nlohmann::json* focused_in(const nlohmann::json& node) {
 
 bool available() {
     return socket_path() != nullptr;
+}
+
+bool answers() {
+    return available() && request(get_version).has_value();
 }
 
 std::optional<nlohmann::json> request(std::uint32_t type, const std::string& payload) {
@@ -125,19 +198,27 @@ std::optional<nlohmann::json> request(std::uint32_t type, const std::string& pay
     return parsed.is_discarded() ? std::nullopt : std::optional<nlohmann::json>(std::move(parsed));
 }
 
+std::vector<View> views(const nlohmann::json& tree) {
+    std::vector<View> out;
+    collect(tree, {}, out);
+    return out;
+}
+
+std::optional<Rect> focused_usable_area(const nlohmann::json& tree) {
+    if (const auto* workspace = focused_workspace(tree, nullptr)) {
+        return rect_of(*workspace, "rect");
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> focused_app_id() {
     const auto tree = request(get_tree);
-    const nlohmann::json* focused = tree ? focused_in(*tree) : nullptr;
-    if (focused == nullptr) {
+    if (!tree) {
         return std::nullopt;
     }
-    if (auto app_id = focused->find("app_id"); app_id != focused->end() && app_id->is_string()) {
-        return app_id->get<std::string>();
-    }
-    const auto properties = focused->find("window_properties");
-    if (properties != focused->end() && properties->is_object()) {
-        if (auto cls = properties->find("class"); cls != properties->end() && cls->is_string()) {
-            return cls->get<std::string>();
+    for (auto& view : views(*tree)) {
+        if (view.focused) {
+            return view.app_id.empty() ? std::nullopt : std::optional<std::string>(std::move(view.app_id));
         }
     }
     return std::nullopt;

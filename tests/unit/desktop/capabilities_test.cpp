@@ -62,6 +62,12 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
          {Session::wayland, "kde", {offers::global_shortcuts_portal, offers::remote_desktop_session}},
          {A, W, N, W, N, N, A}},
         {"Sway", {Session::wayland, "sway", {offers::layer_shell}}, {A, W, N, N, N, N, A}},
+        {"Sway answering on its IPC",
+         {Session::wayland, "sway", {offers::data_control, offers::virtual_keyboard, offers::sway_ipc}},
+         {A, W, W, W, N, W, A}},
+        {"KWin with its scripting",
+         {Session::wayland, "kde", {offers::data_control, offers::kwin_scripting}},
+         {A, W, W, N, N, W, A}},
         {"GNOME 43",
          {Session::wayland, "ubuntu:gnome", {offers::remote_desktop_portal}},
          {A, W, N, A, N, N, A}},
@@ -78,6 +84,14 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
     EXPECT_NE(row(desktop::capability_rows({Session::wayland, "ubuntu:gnome", {}}), "window_control")
                   .detail.find("GNOME Shell"),
               std::string::npos);
+    // Said as what this session lacks, never as a permission to grant.
+    for (const auto* desktop_name : {"sway", "kde", "ubuntu:gnome"}) {
+        const auto snippets =
+            row(desktop::capability_rows({Session::wayland, desktop_name, {}}), "snippet_expansion");
+        EXPECT_TRUE(snippets.detail.starts_with("Non disponibile in questa sessione Wayland: "))
+            << snippets.detail;
+        EXPECT_EQ(snippets.detail.find("Accessibility"), std::string::npos);
+    }
 }
 
 TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWithItsCommand) {

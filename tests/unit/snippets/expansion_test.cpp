@@ -93,6 +93,20 @@ TEST_F(ExpansionTest, AStreamThatCannotOpenWritesOneLine) {
                    "concesso?)\n");
 }
 
+TEST_F(ExpansionTest, ASessionWithoutKeyStreamSaysSoWithoutBlamingAPermission) {
+    fake::keyboard::set_stream_unavailable(
+        "non disponibile in questa sessione Wayland: nessun flusso di tasti");
+    ::testing::internal::CaptureStderr();
+    enable("snippet_manager");
+    create(";sig", "x");
+    snippets::expansion::reset_for_tests();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: nessun "
+                   "flusso di tasti\n");
+    EXPECT_FALSE(fake::keyboard::stream_running());
+    EXPECT_TRUE(fake::keyboard::posted().empty());
+}
+
 TEST_F(ExpansionTest, CreateChecksItsInputAndRepeatedTriggersFail) {
     struct Case {
         Json args;

@@ -98,6 +98,15 @@ TEST_F(WindowManagerTest, WithoutAccessibilityTheLineIsWrittenAndHotkeysStillReg
     EXPECT_EQ(wm_hotkeys().size(), 13U);
 }
 
+TEST_F(WindowManagerTest, ASessionWhereNoProgramMovesWindowsSaysSoWithoutBlamingAPermission) {
+    fake::accessibility::set_trusted(false);
+    fake::accessibility::set_control_unavailable("non disponibile in questa sessione Wayland: niente");
+    ::testing::internal::CaptureStderr();
+    enable("window_manager");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[brumeta] Window Manager non disponibile in questa sessione Wayland: niente\n");
+}
+
 TEST_F(WindowManagerTest, HotkeysSnapTheFocusedWindowOnTheWorkArea) {
     fa::set_desktop(two_apps());
     fa::set_work_area(Rect{0, 30, 1000, 600});

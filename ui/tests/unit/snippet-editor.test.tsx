@@ -37,4 +37,15 @@ describe('snippet editor', () => {
     await typeInto(trigger, ';firma2');
     expect(texts(root, '.snippet-error')).toEqual([]);
   });
+
+  it('says why expansion is off where the desktop allows none, and follows changes', async () => {
+    const row = (status: string, detail: string) => ({ id: 'snippet_expansion', name: 'Espansione', status, detail, lines: [] });
+    const wayland = 'Non disponibile in questa sessione Wayland: Wayland non dà a un programma comune i tasti.';
+    const transport = new FakeTransport({ get_desktop_capabilities: () => [row('not_possible', wayland)] });
+    const { root } = await mountWith(transport, <SnippetSection />);
+    expect(texts(root, '.snippet-unavailable')).toEqual([wayland]);
+    transport.emit('desktop://capabilities', [row('works', 'Riconosce le abbreviazioni.')]);
+    await Promise.resolve();
+    expect(texts(root, '.snippet-unavailable')).toEqual([]);
+  });
 });

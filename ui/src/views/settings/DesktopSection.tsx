@@ -1,8 +1,5 @@
-import { useEffect, useState } from 'preact/hooks';
-import { useTransport } from '../../context';
-import { logError } from '../../ignore';
 import type { DesktopCapability } from '../../types';
-import { useAlive } from '../../widgets/usePoll';
+import { useDesktopCapabilities } from './desktopCapabilities';
 
 const STATUS_TEXT: Record<DesktopCapability['status'], string> = {
   works: 'Funziona',
@@ -12,21 +9,7 @@ const STATUS_TEXT: Record<DesktopCapability['status'], string> = {
 
 /** What works on this desktop, capability by capability, with the step to take where one is needed. */
 export function DesktopSection() {
-  const transport = useTransport();
-  const alive = useAlive();
-  const [rows, setRows] = useState<DesktopCapability[] | null>(null);
-
-  useEffect(() => {
-    let changed = false;
-    const stop = transport.listen<DesktopCapability[]>('desktop://capabilities', (list) => {
-      changed = true;
-      if (Array.isArray(list)) setRows(list);
-    });
-    transport.invoke<DesktopCapability[]>('get_desktop_capabilities').then((list) => {
-      if (alive.current && !changed && Array.isArray(list)) setRows(list);
-    }, logError('get_desktop_capabilities'));
-    return stop;
-  }, []);
+  const rows = useDesktopCapabilities();
 
   return (
     <section class="settings-block" aria-label="Desktop">

@@ -5,6 +5,7 @@ import { CommandError } from '../../transport';
 import type { Snippet } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
+import { useDesktopCapabilities } from '../settings/desktopCapabilities';
 import { useOfferedKeys } from '../settings/moduleDetails';
 import { Subsection } from '../settings/Subsection';
 import { HotkeyStateNote } from '../settings/hotkeyStates';
@@ -23,6 +24,7 @@ export function SnippetSection() {
   const [trigger, setTrigger] = useState('');
   const [content, setContent] = useState('');
   const [error, setError] = useState<string | null>(null);
+  const expansion = useDesktopCapabilities()?.find((c) => c.id === 'snippet_expansion');
 
   const loadList = (): void => {
     transport.invoke<Snippet[]>('snippets_list').then((list) => {
@@ -61,6 +63,11 @@ export function SnippetSection() {
 
   return (
     <div class="module-section">
+      {expansion && expansion.status !== 'works' && (
+        <p class="text-sm text-muted snippet-unavailable" role="status">
+          {expansion.detail}
+        </p>
+      )}
       <div class="snippet-form">
         <input
           class="field w-28"

@@ -1,0 +1,259 @@
+// The reply object lives on a bus connection of our own whose messages are dispatched by a
+// thread of its own, so a script's reply arrives while the calling thread (the main thread
+// included) waits for it. Only KWin may reply: the sender must own org.kde.KWin, and the reply
+// must carry the token of the script that is waiting.
+#include "platform/linux/kwin_scripting.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include <gio/gio.h>
+
+#include "platform/linux/session_bus.hpp"
+
+namespace brumeta::platform::linux_desktop::kwin_scripting {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kwin_name = "org.kde.KWin";
+constexpr const char* reply_path = "/com/mirapo/brumeta/KWinScript";
+constexpr const char* reply_interface = "com.mirapo.brumeta.KWinScript";
+constexpr const char* reply_xml = "<node><interface name='com.mirapo.brumeta.KWinScript'>"
+                                  "<method name='Reply'><arg type='s' name='token' direction='in'/>"
+                                  "<arg type='s' name='json' direction='in'/></method>"
+                                  "</interface></node>";
+constexpr auto reply_timeout = std::chrono::seconds(5);
+constexpr int call_timeout_ms = 5000;
+
+// What the script sees before its body: the two APIs behind one set of names.
+constexpr const char* prelude = R"js(
+function windows() {
+    return typeof workspace.windowList === "function" ? workspace.windowList() : workspace.clientList();
+}
+function activeWindow() {
+    return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;
+}
+function activate(w) {
+    if (workspace.activeWindow !== undefined) {
+        workspace.activeWindow = w;
+    } else {
+        workspace.activeClient = w;
+    }
+}
+function idOf(w) {
+    return String(w.internalId);
+}
+)js";
+
+struct Channel {
+    std::mutex run_mutex; // one script at a time
+    std::mutex mutex;
+    std::condition_variable arrived;
+    GDBusConnection* bus = nullptr;
+    std::string unique_name;
+    fs::path folder;
+    std::string waiting_token;
+    std::optional<std::string> reply;
+};
+
+Channel& channel() {
+    // Never destroyed: a reply may still arrive while the process exits.
+    static auto& c = *new Channel;
+    return c;
+}
+
+std::optional<std::string> kwin_owner(GDBusConnection* bus) {
+    GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "GetNameOwner",
+                                                  g_variant_new("(s)", kwin_name), G_VARIANT_TYPE("(s)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, nullptr);
+    if (owner == nullptr) {
+        return std::nullopt;
+    }
+    const gchar* name = nullptr;
+    g_variant_get(owner, "(&s)", &name);
+    std::string out = name;
+    g_variant_unref(owner);
+    return out;
+}
+
+void on_reply(GDBusConnection* bus, const gchar* sender, const gchar* /*path*/, const gchar* /*interface*/,
+              const gchar* /*method*/, GVariant* parameters, GDBusMethodInvocation* invocation,
+              gpointer /*data*/) {
+    const auto owner = kwin_owner(bus);
+    if (sender == nullptr || !owner || *owner != sender) {
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
+                                                   "solo KWin può rispondere");
+        return;
+    }
+    const gchar* token = nullptr;
+    const gchar* json = nullptr;
+    g_variant_get(parameters, "(&s&s)", &token, &json);
+    {
+        auto& c = channel();
+        std::scoped_lock lock(c.mutex);
+        if (!c.waiting_token.empty() && c.waiting_token == token) {
+            c.reply = json;
+            c.waiting_token.clear();
+            c.arrived.notify_all();
+        }
+    }
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+// The connection, the reply object and its dispatching thread, made at the first script.
+bool open_channel(Channel& c) {
+    if (c.bus != nullptr) {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string pattern =
+        (runtime != nullptr && *runtime != '\0' ? std::string(runtime) : std::string("/tmp")) +
+        "/brumeta-kwin-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) { // 0700: the scripts are ours only
+        return false;
+    }
+    GDBusConnection* bus = open_own_session_bus();
+    if (bus == nullptr) {
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
+        return false;
+    }
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(reply_xml, nullptr);
+    static const GDBusInterfaceVTable vtable{on_reply, nullptr, nullptr, {}};
+    const guint registered = g_dbus_connection_register_object(bus, reply_path, node->interfaces[0], &vtable,
+                                                               nullptr, nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+    g_main_context_pop_thread_default(context);
+    if (registered == 0) {
+        g_main_context_unref(context);
+        g_object_unref(bus);
+        std::error_code ignored;
+        fs::remove(pattern, ignored);
+        return false;
+    }
+    std::thread([context] {
+        g_main_context_push_thread_default(context);
+        while (true) {
+            g_main_context_iteration(context, TRUE);
+        }
+    }).detach();
+    c.bus = bus;
+    c.unique_name = g_dbus_connection_get_unique_name(bus);
+    c.folder = pattern;
+    return true;
+}
+
+GVariant* call_kwin(GDBusConnection* bus, const std::string& path, const char* interface, const char* method,
+                    GVariant* args) {
+    return g_dbus_connection_call_sync(bus, kwin_name, path.c_str(), interface, method, args, nullptr,
+                                       G_DBUS_CALL_FLAGS_NO_AUTO_START, call_timeout_ms, nullptr, nullptr);
+}
+
+std::string new_token() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::scoped_lock lock(mutex);
+    return std::to_string(random());
+}
+
+} // namespace
+
+bool offered() {
+    static const bool found = [] {
+        GDBusConnection* bus = open_own_session_bus();
+        if (bus == nullptr) {
+            return false;
+        }
+        GVariant* xml =
+            call_kwin(bus, "/Scripting", "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
+        bool has = false;
+        if (xml != nullptr) {
+            const gchar* text = nullptr;
+            g_variant_get(xml, "(&s)", &text);
+            has = std::string(text).find("org.kde.kwin.Scripting") != std::string::npos;
+            g_variant_unref(xml);
+        }
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+        return has;
+    }();
+    return found;
+}
+
+std::optional<nlohmann::json> run(const std::string& body) {
+    auto& c = channel();
+    std::scoped_lock running(c.run_mutex);
+    if (!open_channel(c)) {
+        return std::nullopt;
+    }
+    const std::string token = new_token();
+    const std::string name = "brumeta-" + token;
+    const fs::path file = c.folder / (name + ".js");
+    {
+        const nlohmann::json quoted_name = c.unique_name;
+        const nlohmann::json quoted_token = token;
+        std::ofstream out(file);
+        out << "(function () {\n"
+            << prelude << "function reply(value) {\n    callDBus(" << quoted_name.dump() << ", \""
+            << reply_path << "\", \"" << reply_interface << "\", \"Reply\", " << quoted_token.dump()
+            << ", JSON.stringify(value === undefined ? null : value));\n}\n"
+            << body << "\n})();\n";
+        if (!out) {
+            return std::nullopt;
+        }
+    }
+    {
+        std::scoped_lock lock(c.mutex);
+        c.waiting_token = token;
+        c.reply.reset();
+    }
+    std::optional<std::string> reply;
+    GVariant* loaded = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                                 g_variant_new("(ss)", file.c_str(), name.c_str()));
+    if (loaded != nullptr) {
+        gint32 id = -1;
+        g_variant_get(loaded, "(i)", &id);
+        g_variant_unref(loaded);
+        if (id >= 0) {
+            // KWin 5.27 puts a loaded script at /N, Plasma 6 at /Scripting/ScriptN.
+            GVariant* ran = call_kwin(c.bus, "/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script",
+                                      "run", nullptr);
+            if (ran == nullptr) {
+                ran = call_kwin(c.bus, "/" + std::to_string(id), "org.kde.kwin.Script", "run", nullptr);
+            }
+            if (ran != nullptr) {
+                g_variant_unref(ran);
+                std::unique_lock lock(c.mutex);
+                c.arrived.wait_for(lock, reply_timeout, [&] { return c.reply.has_value(); });
+                reply = c.reply;
+            }
+        }
+    }
+    {
+        std::scoped_lock lock(c.mutex);
+        c.waiting_token.clear();
+    }
+    if (GVariant* unloaded = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+                                       g_variant_new("(s)", name.c_str()))) {
+        g_variant_unref(unloaded);
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    if (!reply) {
+        return std::nullopt;
+    }
+    auto parsed = nlohmann::json::parse(*reply, nullptr, false);
+    return parsed.is_discarded() ? std::nullopt : std::optional<nlohmann::json>(std::move(parsed));
+}
+
+} // namespace brumeta::platform::linux_desktop::kwin_scripting
