@@ -117,8 +117,8 @@ TEST(WaylandShell, SeamsThisSessionLacksSayWhyAndNothingBreaks) {
     }
     EXPECT_FALSE(keyboard::run_key_stream([](keyboard::KeyCode) {}));
     keyboard::post_key(9, {.command = true});
-    EXPECT_EQ(accessibility::focused_window(), std::nullopt);
-    EXPECT_FALSE(accessibility::is_trusted());
+    // Other applications' windows are moved through Sway's IPC or KWin's scripting.
+    EXPECT_TRUE(accessibility::is_trusted());
     const auto bounds = accessibility::main_display_bounds();
     EXPECT_EQ(bounds.width, 1280);
     EXPECT_EQ(bounds.height, 800);
