@@ -29,7 +29,7 @@ command::Result recent(const command::Reader& /*args*/) {
 
 std::span<const command::Row> rows() {
     static constexpr std::array table{
-        command::Row{"quick_task_capture", capture},
+        command::Row{.name = "quick_task_capture", .run = capture, .runs = command::Runs::off_ui_loop},
         command::Row{"quick_task_recent", recent},
     };
     return table;

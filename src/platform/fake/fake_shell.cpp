@@ -1,5 +1,6 @@
 // In-memory shell: windows with visibility, focus and frames on one display; events recorded.
 #include <cstdio>
+#include <future>
 #include <mutex>
 
 #include "platform/fake/controls.hpp"
@@ -331,7 +332,7 @@ platform::shell::WindowEventAction window_event(const std::string& label,
 
 platform::shell::CommandResult invoke(const std::string& command, const platform::shell::Json& args) {
     auto& s = state();
-    std::function<platform::shell::CommandResult(const std::string&, const platform::shell::Json&)> dispatch;
+    decltype(s.callbacks.dispatch) dispatch;
     {
         std::scoped_lock lock(s.mutex);
         dispatch = s.callbacks.dispatch;
@@ -339,7 +340,12 @@ platform::shell::CommandResult invoke(const std::string& command, const platform
     if (!dispatch) {
         return std::nullopt;
     }
-    return dispatch(command, args);
+    // A command that waits on something answers from its own thread: wait for it here.
+    auto outcome = std::make_shared<std::promise<platform::shell::CommandResult>>();
+    auto answered = outcome->get_future();
+    dispatch(command, args,
+             [outcome](platform::shell::CommandResult result) { outcome->set_value(std::move(result)); });
+    return answered.get();
 }
 
 std::filesystem::path image_folder() {

@@ -25,6 +25,8 @@ namespace brumeta::platform::linux_desktop {
     X(webkit_settings_set_enable_back_forward_navigation_gestures)                                           \
     X(webkit_user_content_manager_new)                                                                       \
     X(webkit_user_content_manager_register_script_message_handler_with_reply)                                \
+    X(webkit_script_message_reply_ref)                                                                       \
+    X(webkit_script_message_reply_unref)                                                                     \
     X(webkit_script_message_reply_return_value)                                                              \
     X(webkit_script_message_reply_return_error_message)                                                      \
     X(webkit_web_view_load_uri)                                                                              \

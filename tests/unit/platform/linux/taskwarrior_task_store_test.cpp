@@ -149,6 +149,18 @@ TEST_F(TaskwarriorTest, ErrorsNameTheProgram) {
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error(), "task ha restituito un errore");
     }
+    {
+        // Ended by a signal half-way, as when someone kills a hung `task`.
+        const auto bin = tmp_.path() / "killed";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "task") << "#!/bin/sh\nkill -TERM $$\n";
+        std::filesystem::permissions(bin / "task", std::filesystem::perms::owner_all);
+        ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+        auto killed = platform::task_store::add("x");
+        ASSERT_FALSE(killed);
+        EXPECT_EQ(killed.error(),
+                  "task è stato interrotto prima di finire (segnale 15): il task non è stato aggiunto");
+    }
     ScopedEnv no_path("PATH", (tmp_.path() / "empty").string());
     auto missing = platform::task_store::add("x");
     ASSERT_FALSE(missing);
