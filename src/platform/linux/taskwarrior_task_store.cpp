@@ -66,6 +66,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 } // namespace
 
+std::string destination() {
+    return "Taskwarrior";
+}
+
 std::expected<void, std::string> add(const std::string& title) {
     std::vector<std::string> args{program, "rc.confirmation=off", "rc.verbose=nothing", "add", "--", title};
     std::vector<std::string> env = child_environment();
