@@ -13,27 +13,13 @@
 #include "platform/task_store.hpp"
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"
+#include "scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace brumeta {
 namespace {
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_common::ScopedEnv;
 
 // Taskwarrior in a temporary TASKDATA with an empty rc file, and a temporary HOME.
 class TaskwarriorTest : public ::testing::Test {
