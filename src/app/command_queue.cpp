@@ -10,6 +10,8 @@
 namespace brumeta::app {
 namespace {
 
+// Only the arguments' JSON destructor can throw, when memory runs out while it frees nested values.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Job {
     const Command* command;
     Json args;

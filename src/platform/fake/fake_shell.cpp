@@ -204,11 +204,14 @@ void emit(const std::string& event, const Json& payload, const std::optional<std
     }
 }
 
+// The seam's signature takes the task by value: the Linux shell keeps it until its loop runs it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post(std::function<void()> task) {
     // The fake has no loop of its own: the task runs at once, on the caller's thread.
     task();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post_after(std::chrono::milliseconds /*delay*/, std::function<void()> task) {
     // Nor a clock to wait on: tests see the outcome as soon as the caller returns.
     task();

@@ -62,6 +62,7 @@ namespace brumeta::platform::linux_desktop {
     X(soup_message_headers_append)
 
 struct WebKitApi {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a declared name, which takes no parentheses.
 #define BRUMETA_WEBKIT_POINTER(name) decltype(&::name) name = nullptr;
     BRUMETA_WEBKIT_FUNCTIONS(BRUMETA_WEBKIT_POINTER)
 #undef BRUMETA_WEBKIT_POINTER
