@@ -5,8 +5,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_fixture.hpp"
 
@@ -280,6 +282,17 @@ TEST_F(Brumeta, AHungTaskwarriorHoldsUpNeitherThePanelsNorTheTray) {
                                 << "'\nfor a in \"$@\"; do last=$a; done\nprintf '%s\\n' \"$last\" >> '"
                                 << added.string() << "'\n";
     fs::permissions(bin / "task", fs::perms::owner_all);
+    // However the test ends, a `task` still waiting is let go rather than left behind.
+    struct LetGo {
+        fs::path go;
+        ~LetGo() {
+            const int fd = ::open(go.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                (void)!::write(fd, "ok\n", 3);
+                ::close(fd);
+            }
+        }
+    } let_go{go};
     ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"quick_task_capture", "shelf"},
                                       {"PATH=" + bin.string() + ":" + std::getenv("PATH")});
