@@ -37,14 +37,14 @@ int main(int argc, char** argv) {
     };
     auto dispatch = callbacks.dispatch;
     callbacks.dispatch = [dispatch, start, answered = false](const std::string& command,
-                                                             const shell::Json& args) mutable {
-        auto result = dispatch(command, args);
+                                                             const shell::Json& args,
+                                                             shell::Answer answer) mutable {
+        dispatch(command, args, std::move(answer));
         if (!answered) {
             answered = true;
             std::printf("first-command %.1f %s\n", ms_since(start), command.c_str());
             std::fflush(stdout);
         }
-        return result;
     };
     return shell::run(brumeta::windows::table(), callbacks);
 }

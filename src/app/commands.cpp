@@ -35,11 +35,11 @@ const std::vector<Command>& commands() {
         std::vector<Command> out;
         out.reserve(std::size(app_rows));
         for (const auto& row : app_rows) {
-            out.push_back({std::string(row.name), row.run});
+            out.push_back({std::string(row.name), row.run, row.runs});
         }
         for (const modules::Module* module : modules::table()) {
             for (const auto& row : module->commands) {
-                out.push_back({std::string(row.name), row.run});
+                out.push_back({std::string(row.name), row.run, row.runs});
             }
         }
         for (auto& generated : module_hotkey_commands()) {

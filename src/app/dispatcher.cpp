@@ -40,13 +40,17 @@ bool is_command(std::string_view name) {
     return by_name().contains(name);
 }
 
-std::optional<CommandResult> dispatch(std::string_view name, const Json& args) {
+const Command* find_command(std::string_view name) {
     auto it = by_name().find(name);
-    if (it == by_name().end()) {
+    return it == by_name().end() ? nullptr : it->second;
+}
+
+std::optional<CommandResult> dispatch(std::string_view name, const Json& args) {
+    const Command* command = find_command(name);
+    if (command == nullptr) {
         return std::nullopt;
     }
-    const Command& command = *it->second;
-    return command.run(command::Reader(command.name, args));
+    return command->run(command::Reader(command->name, args));
 }
 
 } // namespace brumeta::app

@@ -1,4 +1,5 @@
-// The command surface: one table of named commands, run synchronously on the calling thread.
+// The command surface: one table of named commands. `dispatch` runs one on the calling thread;
+// the shell's views reach them through `app::submit` (command_queue.hpp), which keeps them in order.
 #pragma once
 
 #include <expected>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "command/args.hpp"
+#include "command/row.hpp"
 
 namespace brumeta::app {
 
@@ -18,6 +20,7 @@ using CommandResult = command::Result;
 struct Command {
     std::string name;
     std::function<command::Result(const command::Reader& args)> run;
+    command::Runs runs = command::Runs::in_order;
 };
 
 // Every command: the rows of the command table, then the hotkey and hide commands of the
@@ -32,6 +35,9 @@ std::optional<std::string> duplicate_name(const std::vector<Command>& table);
 std::expected<void, std::string> check_command_table();
 
 bool is_command(std::string_view name);
+
+// The command named `name`, if there is one.
+const Command* find_command(std::string_view name);
 
 // Runs the command `name` (exact, case-sensitive); nothing when no such command exists.
 std::optional<CommandResult> dispatch(std::string_view name, const Json& args);

@@ -23,10 +23,12 @@ std::vector<Command> module_hotkey_commands() {
                            return command::null_or(modules::set_hotkey(*module, *spec));
                        }});
         if (module->panel) {
-            out.push_back({prefix + "_hide", [module](const command::Reader&) -> command::Result {
+            out.push_back({prefix + "_hide",
+                           [module](const command::Reader&) -> command::Result {
                                windows::hide_panel(*module->panel);
                                return Json(nullptr);
-                           }});
+                           },
+                           command::Runs::at_once});
         }
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/command_queue.hpp"
 #include "app/dispatcher.hpp"
 #include "app/login_item_requests.hpp"
 #include "clipboard/history_store.hpp"
@@ -84,13 +85,15 @@ platform::shell::Callbacks shell_callbacks(StartupOptions options) {
     return {
         .setup = [options = std::move(options)] { return setup(options); },
         .on_window_event = windows::on_window_event,
-        .dispatch = [](const std::string& command,
-                       const platform::shell::Json& args) -> platform::shell::CommandResult {
-            if (auto answered = answer_login_item(command)) {
-                return answered;
-            }
-            return dispatch(command, args);
-        },
+        .dispatch =
+            [](const std::string& command, const platform::shell::Json& args,
+               platform::shell::Answer answer) {
+                if (auto answered = answer_login_item(command)) {
+                    answer(std::move(answered));
+                    return;
+                }
+                submit(command, args, std::move(answer));
+            },
     };
 }
 

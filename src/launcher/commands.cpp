@@ -39,7 +39,7 @@ std::span<const command::Row> rows() {
         command::Row{"launcher_get_hotkey_label", get_hotkey_label},
         command::Row{"launcher_search", search},
         command::Row{"launcher_open", open},
-        command::Row{"launcher_reindex", reindex},
+        command::Row{.name = "launcher_reindex", .run = reindex, .runs = command::Runs::off_ui_loop},
     };
     return table;
 }

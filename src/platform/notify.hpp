@@ -1,4 +1,4 @@
-// Desktop notifications. Any thread; blocks until the notification service answered.
+// Desktop notifications. Any thread; returns at once, the notification follows.
 #pragma once
 
 #include <string>

@@ -43,6 +43,7 @@ enum class WindowEventAction { none, hide, cancel_close_and_hide };
 // Outcome of one command sent by a view: nullopt when no such command exists (the shell then
 // answers with its own error), otherwise the result or the error text.
 using CommandResult = std::optional<std::expected<Json, std::string>>;
+using Answer = std::function<void(CommandResult)>;
 
 struct Callbacks {
     // Runs once on the main thread after the windows exist and before any other event.
@@ -50,8 +51,9 @@ struct Callbacks {
     std::function<std::expected<void, std::string>()> setup;
     // Called on the main thread for every window event.
     std::function<WindowEventAction(const std::string& label, WindowEvent event)> on_window_event;
-    // Called on the main thread for every command a view invokes.
-    std::function<CommandResult(const std::string& command, const Json& args)> dispatch;
+    // Called on the main thread for every command a view invokes. `answer` takes its outcome,
+    // exactly once: at once, or later from the main loop when the command waits on something.
+    std::function<void(const std::string& command, const Json& args, Answer answer)> dispatch;
 };
 
 // Creates the windows (hidden, centred), runs `setup`, then the event loop.

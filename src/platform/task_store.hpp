@@ -11,4 +11,7 @@ namespace brumeta::platform::task_store {
 // reported an error.
 std::expected<void, std::string> add(const std::string& title);
 
+// Where the tasks go, named as a person knows it: what the quick task panel says it sends to.
+std::string destination();
+
 } // namespace brumeta::platform::task_store

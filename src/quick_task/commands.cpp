@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/task_store.hpp"
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"
 
@@ -27,10 +28,15 @@ command::Result recent(const command::Reader& /*args*/) {
     return out;
 }
 
+command::Result destination(const command::Reader& /*args*/) {
+    return command::Json(platform::task_store::destination());
+}
+
 std::span<const command::Row> rows() {
     static constexpr std::array table{
-        command::Row{"quick_task_capture", capture},
+        command::Row{.name = "quick_task_capture", .run = capture, .runs = command::Runs::off_ui_loop},
         command::Row{"quick_task_recent", recent},
+        command::Row{"quick_task_destination", destination},
     };
     return table;
 }

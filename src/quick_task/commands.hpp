@@ -12,5 +12,6 @@ std::span<const command::Row> rows();
 
 command::Result capture(const command::Reader& args);
 command::Result recent(const command::Reader& args);
+command::Result destination(const command::Reader& args);
 
 } // namespace brumeta::quick_task::commands

@@ -1,4 +1,5 @@
 #include "headless_compositor.hpp"
+#include "eventually.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -66,16 +67,7 @@ void stop_group(std::unique_ptr<Process>& leader) {
 } // namespace
 
 bool eventually(const std::function<bool()>& fact, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (fact()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+    return test_common::eventually(fact, timeout);
 }
 
 HeadlessCompositor::HeadlessCompositor(const std::string& name) {

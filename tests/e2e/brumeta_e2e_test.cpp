@@ -5,7 +5,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_fixture.hpp"
 
@@ -263,6 +266,88 @@ TEST_F(Brumeta, QuickTaskCaptureSendsTheTypedTitleToTaskwarrior) {
         << exported() << "\n"
         << app.error_output();
     quit_from_tray(app, *tray);
+}
+
+// A `task` that hangs until the test lets it go (or kills it): meanwhile the panels, their
+// hotkeys and the tray answer as ever, and the capture is answered once `task` is done.
+TEST_F(Brumeta, AHungTaskwarriorHoldsUpNeitherThePanelsNorTheTray) {
+    const fs::path bin = config_ / "bin";
+    const fs::path go = config_ / "go";
+    const fs::path pid = config_ / "task.pid";
+    const fs::path added = config_ / "added";
+    fs::create_directories(bin);
+    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+    std::ofstream(bin / "task") << "#!/bin/sh\necho $$ > '" << pid.string() << ".new'\nmv '" << pid.string()
+                                << ".new' '" << pid.string() << "'\nread line < '" << go.string()
+                                << "'\nfor a in \"$@\"; do last=$a; done\nprintf '%s\\n' \"$last\" >> '"
+                                << added.string() << "'\n";
+    fs::permissions(bin / "task", fs::perms::owner_all);
+    // However the test ends, a `task` still waiting is let go rather than left behind.
+    struct LetGo {
+        fs::path go;
+        ~LetGo() {
+            const int fd = ::open(go.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                (void)!::write(fd, "ok\n", 3);
+                ::close(fd);
+            }
+        }
+    } let_go{go};
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    auto started = start_with_modules({"quick_task_capture", "shelf"},
+                                      {"PATH=" + bin.string() + ":" + std::getenv("PATH")});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const std::string tray = *tray_;
+    const auto captured = [&] { return query_rows("SELECT title FROM captured_tasks ORDER BY id"); };
+    const auto task_pid = [&]() -> pid_t {
+        std::ifstream in(pid);
+        pid_t p = 0;
+        return in >> p ? p : 0;
+    };
+    const auto capture = [&](const std::string& title) {
+        fs::remove(pid);
+        ASSERT_TRUE(open_panel("quick_task", "ctrl+alt+t")) << app.error_output();
+        x11_test::run({"xdotool", "type", "--delay", "40", title});
+        x11_test::press_keys("Return");
+        ASSERT_TRUE(eventually([&] { return task_pid() != 0; }, 15s)) << "task was not started";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(capture("Comprare il pane"));
+    // Escape hides the panel, another panel's hotkey shows and hides it, the tray menu opens
+    // the settings window: all while `task` waits.
+    x11_test::press_keys("Escape");
+    EXPECT_TRUE(eventually([&] { return hidden("quick_task"); })) << "Escape did not hide the panel";
+    x11_test::press_keys("ctrl+alt+s");
+    EXPECT_TRUE(eventually([&] { return shown_and_focused("shelf"); })) << "shelf hotkey showed nothing";
+    x11_test::press_keys("ctrl+alt+s");
+    EXPECT_TRUE(eventually([&] { return hidden("shelf"); })) << "second press did not hide the shelf";
+    ASSERT_TRUE(sni_.click_at(tray, menu_path, menu_id(tray, "Impostazioni…")));
+    EXPECT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << "settings window not shown";
+    EXPECT_TRUE(captured().empty());
+
+    // Let it go: the task is added, then logged.
+    std::ofstream(go) << "ok\n";
+    EXPECT_TRUE(eventually([&] { return captured() == std::vector<std::string>{"Comprare il pane"}; }, 10s))
+        << app.error_output();
+    std::ifstream in(added);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && line == "Comprare il pane") << line;
+
+    // A `task` killed half-way adds nothing and logs nothing; the app goes on.
+    ASSERT_NO_FATAL_FAILURE(capture("Mai arrivato"));
+    ASSERT_EQ(kill(task_pid(), SIGTERM), 0);
+    x11_test::press_keys("Escape");
+    EXPECT_TRUE(eventually([&] { return hidden("quick_task"); }));
+    ASSERT_NO_FATAL_FAILURE(capture("Dopo l'errore"));
+    std::ofstream(go) << "ok\n";
+    EXPECT_TRUE(eventually(
+        [&] {
+            return captured() == std::vector<std::string>{"Comprare il pane", "Dopo l'errore"};
+        },
+        10s))
+        << app.error_output();
+    quit_from_tray(app, tray);
 }
 
 TEST_F(Brumeta, WithoutAnyTrayHostTheSettingsWindowOpensByItself) {

@@ -104,12 +104,13 @@ int main(int argc, char** argv) {
         return {};
     };
     // As in the app: the shell's own login-item requests first, then the host's answers.
-    callbacks.dispatch = [](const std::string& name,
-                            const platform::shell::Json& args) -> platform::shell::CommandResult {
+    callbacks.dispatch = [](const std::string& name, const platform::shell::Json& args,
+                            const platform::shell::Answer& answer) {
         if (auto answered = app::answer_login_item(name)) {
-            return answered;
+            answer(std::move(answered));
+            return;
         }
-        return x11_test::host().dispatch(name, args);
+        answer(x11_test::host().dispatch(name, args));
     };
     callbacks.on_window_event = [](const std::string& label, platform::shell::WindowEvent event) {
         return x11_test::host().window_event(label, event);

@@ -143,6 +143,25 @@ TEST_F(Shell, ShownPanelHasTheFocus) {
     EXPECT_TRUE(eventually([&] { return x.active_window() == w; }));
 }
 
+// A hotkey press asks whether the panel is shown and hides it if so: a panel being shown, its
+// page still loading and its window not mapped yet, counts as shown, and the hide wins.
+TEST_F(Shell, AWindowBeingShownCountsAsShownAndAHideBeforeItsPageLoadsKeepsItHidden) {
+    const std::string label = "quick_task"; // shown by no other test: its first show loads the page
+    shell::show(label);
+    shell::focus(label);
+    EXPECT_EQ(shell::is_visible(label), true);
+    shell::hide(label);
+    EXPECT_EQ(shell::is_visible(label), false);
+    // Once the page has loaded, the show it was waiting for is not carried out.
+    ASSERT_TRUE(eventually([&] {
+        auto state = linux_desktop::evaluate_in_page(label, "return document.readyState === 'complete';");
+        return state && *state == "true";
+    }));
+    const auto w = x.by_role(label);
+    EXPECT_TRUE(!w || !x.viewable(*w));
+    EXPECT_EQ(shell::is_visible(label), false);
+}
+
 TEST_F(Shell, FocusLossHidesAPanelButNeverTheShelf) {
     const ::Window other = x.create_foreign_window(10, 10, 200, 150);
     for (const std::string label : {"launcher", "shelf"}) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eventually.hpp"
 #include "process.hpp"
 
 namespace brumeta::x11_test {
@@ -15,9 +16,7 @@ namespace brumeta::x11_test {
 using test_process::output_of;
 using test_process::run;
 
-// Polls `condition` until it holds or `timeout` passes; returns its last value.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+using test_common::eventually;
 
 // Presses a key combination in xdotool's notation ("ctrl+alt+v").
 void press_keys(const std::string& combo);

@@ -224,6 +224,7 @@ std::vector<Hotkey> registered() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     std::vector<Hotkey> out;
+    out.reserve(s.hotkeys.size());
     for (const auto& [id, hk] : s.hotkeys) {
         out.push_back(hk);
     }

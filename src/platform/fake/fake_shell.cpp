@@ -1,5 +1,6 @@
 // In-memory shell: windows with visibility, focus and frames on one display; events recorded.
 #include <cstdio>
+#include <future>
 #include <mutex>
 
 #include "platform/fake/controls.hpp"
@@ -203,11 +204,14 @@ void emit(const std::string& event, const Json& payload, const std::optional<std
     }
 }
 
+// The seam's signature takes the task by value: the Linux shell keeps it until its loop runs it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post(std::function<void()> task) {
     // The fake has no loop of its own: the task runs at once, on the caller's thread.
     task();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post_after(std::chrono::milliseconds /*delay*/, std::function<void()> task) {
     // Nor a clock to wait on: tests see the outcome as soon as the caller returns.
     task();
@@ -331,7 +335,7 @@ platform::shell::WindowEventAction window_event(const std::string& label,
 
 platform::shell::CommandResult invoke(const std::string& command, const platform::shell::Json& args) {
     auto& s = state();
-    std::function<platform::shell::CommandResult(const std::string&, const platform::shell::Json&)> dispatch;
+    decltype(s.callbacks.dispatch) dispatch;
     {
         std::scoped_lock lock(s.mutex);
         dispatch = s.callbacks.dispatch;
@@ -339,7 +343,12 @@ platform::shell::CommandResult invoke(const std::string& command, const platform
     if (!dispatch) {
         return std::nullopt;
     }
-    return dispatch(command, args);
+    // A command that waits on something answers from its own thread: wait for it here.
+    auto outcome = std::make_shared<std::promise<platform::shell::CommandResult>>();
+    auto answered = outcome->get_future();
+    dispatch(command, args,
+             [outcome](platform::shell::CommandResult result) { outcome->set_value(std::move(result)); });
+    return answered.get();
 }
 
 std::filesystem::path image_folder() {

@@ -44,6 +44,11 @@ void fail(std::optional<std::string> error) {
 } // namespace fake::task_store
 
 namespace task_store {
+// The in-memory store stands in for the Linux build's, and is named like it.
+std::string destination() {
+    return "Taskwarrior";
+}
+
 std::expected<void, std::string> add(const std::string& title) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);

@@ -1,9 +1,16 @@
-// Desktop notifications through the freedesktop notification service, one synchronous
-// `Notify` call on the session bus. With no service (or no bus) the call fails at once and the
-// notification is dropped: there is nowhere else to show it.
+// Desktop notifications through the freedesktop notification service, one `Notify` call on the
+// session bus, made on a thread of its own so that a slow service holds up no caller (the UI
+// loop among them). With no service (or no bus) the call fails and the notification is
+// dropped: there is nowhere else to show it.
 //
 // Each notification uses a connection of its own rather than GLib's shared session connection
 // (see session_bus.hpp).
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include <gio/gio.h>
 
 #include "platform/linux/session_bus.hpp"
@@ -11,7 +18,9 @@
 
 namespace brumeta::platform::notify {
 
-void show(const std::string& title, const std::string& body) {
+namespace {
+
+void send(const std::string& title, const std::string& body) {
     GDBusConnection* bus = linux_desktop::open_own_session_bus();
     if (bus == nullptr) {
         return;
@@ -31,6 +40,47 @@ void show(const std::string& title, const std::string& body) {
     }
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
+}
+
+struct Outbox {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::pair<std::string, std::string>> waiting;
+    bool started = false;
+};
+
+Outbox& OUTBOX() {
+    // Never destroyed: its thread runs until the process ends.
+    static auto& o = *new Outbox;
+    return o;
+}
+
+// One thread, started with the first notification, sends them in the order they were shown.
+[[noreturn]] void send_forever() {
+    auto& o = OUTBOX();
+    for (;;) {
+        std::pair<std::string, std::string> next;
+        {
+            std::unique_lock lock(o.mutex);
+            o.arrived.wait(lock, [&o] { return !o.waiting.empty(); });
+            next = std::move(o.waiting.front());
+            o.waiting.pop_front();
+        }
+        send(next.first, next.second);
+    }
+}
+
+} // namespace
+
+void show(const std::string& title, const std::string& body) {
+    auto& o = OUTBOX();
+    std::scoped_lock lock(o.mutex);
+    o.waiting.emplace_back(title, body);
+    o.arrived.notify_one();
+    if (!o.started) {
+        o.started = true;
+        std::thread(send_forever).detach();
+    }
 }
 
 } // namespace brumeta::platform::notify

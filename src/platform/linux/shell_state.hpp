@@ -24,6 +24,8 @@ struct PanelSurface {
     bool operator==(const PanelSurface&) const = default;
 };
 
+// Only the draft's JSON destructor can throw, when memory runs out while it frees nested values.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct ShellWindow {
     shell::WindowSpec spec;
     GtkWindow* window = nullptr;

@@ -22,7 +22,8 @@ namespace brumeta::platform::task_store {
 namespace {
 
 constexpr const char* program = "task";
-// A task store that hangs (a hook waiting for input, a locked file) must not freeze the app.
+// A task store that hangs (a hook waiting for input, a locked file) is given up on; the command
+// that waits for it runs off the UI loop meanwhile.
 constexpr auto time_limit = std::chrono::seconds(30);
 
 bool rc_file_exists() {
@@ -56,6 +57,7 @@ std::vector<std::string> child_environment() {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> out;
+    out.reserve(texts.size() + 1);
     for (auto& text : texts) {
         out.push_back(text.data());
     }
@@ -64,6 +66,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 } // namespace
+
+std::string destination() {
+    return "Taskwarrior";
+}
 
 std::expected<void, std::string> add(const std::string& title) {
     std::vector<std::string> args{program, "rc.confirmation=off", "rc.verbose=nothing", "add", "--", title};
@@ -100,6 +106,10 @@ std::expected<void, std::string> add(const std::string& title) {
             return std::unexpected(std::string(program) + " non ha risposto entro 30 secondi");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFSIGNALED(status)) {
+        return std::unexpected(std::string(program) + " è stato interrotto prima di finire (segnale " +
+                               std::to_string(WTERMSIG(status)) + "): il task non è stato aggiunto");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return std::unexpected(std::string(program) + " ha restituito un errore");

@@ -139,6 +139,7 @@ std::vector<ax::RunningApp> no_apps() {
     return {};
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the backend table's signature.
 void no_monitor(std::function<void(Point)> /*on_click*/) {}
 
 } // namespace

@@ -25,6 +25,8 @@ namespace brumeta::platform::linux_desktop {
     X(webkit_settings_set_enable_back_forward_navigation_gestures)                                           \
     X(webkit_user_content_manager_new)                                                                       \
     X(webkit_user_content_manager_register_script_message_handler_with_reply)                                \
+    X(webkit_script_message_reply_ref)                                                                       \
+    X(webkit_script_message_reply_unref)                                                                     \
     X(webkit_script_message_reply_return_value)                                                              \
     X(webkit_script_message_reply_return_error_message)                                                      \
     X(webkit_web_view_load_uri)                                                                              \
@@ -60,6 +62,7 @@ namespace brumeta::platform::linux_desktop {
     X(soup_message_headers_append)
 
 struct WebKitApi {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a declared name, which takes no parentheses.
 #define BRUMETA_WEBKIT_POINTER(name) decltype(&::name) name = nullptr;
     BRUMETA_WEBKIT_FUNCTIONS(BRUMETA_WEBKIT_POINTER)
 #undef BRUMETA_WEBKIT_POINTER

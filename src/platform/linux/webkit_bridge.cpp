@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include <malloc.h>
 
@@ -66,30 +67,64 @@ shell::CommandResult shell_command(ShellWindow& w, const std::string& cmd, const
     return std::nullopt;
 }
 
-std::expected<Json, std::string> run_command(ShellWindow& w, const Json& message) {
+// Answers a page's message once, now or when its command is done; keeps what the answer needs
+// until then.
+struct PendingReply {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+
+    PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
+        : reply(wk().webkit_script_message_reply_ref(r)), context(static_cast<JSCContext*>(g_object_ref(c))) {
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    ~PendingReply() {
+        wk().webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+
+    void send(const std::expected<Json, std::string>& answer) const {
+        if (!answer) {
+            wk().webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
+            return;
+        }
+        JSCValue* result = wk().jsc_value_new_string(context, dump(*answer).c_str());
+        wk().webkit_script_message_reply_return_value(reply, result);
+        g_object_unref(result);
+    }
+};
+
+void run_command(ShellWindow& w, const Json& message, const std::shared_ptr<PendingReply>& reply) {
     if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-        return std::unexpected("messaggio non valido: serve {cmd, args}");
+        reply->send(std::unexpected("messaggio non valido: serve {cmd, args}"));
+        return;
     }
     const auto cmd = message["cmd"].get<std::string>();
     Json args = Json::object();
     if (auto it = message.find("args"); it != message.end() && !it->is_null()) {
         args = *it;
     }
-    shell::CommandResult result = shell_command(w, cmd, args);
-    if (!result) {
-        const auto& dispatch = shell_state().callbacks.dispatch;
-        if (dispatch) {
-            try {
-                result = dispatch(cmd, args);
-            } catch (const std::exception& e) {
-                return std::unexpected(e.what());
-            }
+    auto answer = [reply, cmd](shell::CommandResult result) {
+        if (!result) {
+            reply->send(std::unexpected("comando sconosciuto: " + cmd));
+            return;
         }
+        reply->send(*result);
+    };
+    if (shell::CommandResult own = shell_command(w, cmd, args)) {
+        answer(std::move(own));
+        return;
     }
-    if (!result) {
-        return std::unexpected("comando sconosciuto: " + cmd);
+    const auto& dispatch = shell_state().callbacks.dispatch;
+    if (!dispatch) {
+        answer(std::nullopt);
+        return;
     }
-    return *result;
+    try {
+        dispatch(cmd, args, answer);
+    } catch (const std::exception& e) {
+        reply->send(std::unexpected(e.what()));
+    }
 }
 
 // Messages and answers cross the process boundary as JSON text, encoded and decoded by the
@@ -103,14 +138,7 @@ gboolean on_message(WebKitUserContentManager* /*ucm*/, JSCValue* value, WebKitSc
         wk().jsc_value_is_string(value) ? wk().jsc_value_to_string(value) : wk().jsc_value_to_json(value, 0);
     Json message = Json::parse(text != nullptr ? text : "null", nullptr, false);
     g_free(text);
-    auto answer = run_command(w, message);
-    if (!answer) {
-        wk().webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
-        return TRUE;
-    }
-    JSCValue* result = wk().jsc_value_new_string(wk().jsc_value_get_context(value), dump(*answer).c_str());
-    wk().webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
+    run_command(w, message, std::make_shared<PendingReply>(reply, wk().jsc_value_get_context(value)));
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 
 #include "clipboard/history_store.hpp"
 #include "clipboard/poller.hpp"
+#include "eventually.hpp"
 #include "platform/fake/controls.hpp"
 #include "platform/fake/pasteboard_changes.hpp"
 #include "support/core_fixture.hpp"
@@ -46,21 +47,11 @@ class Secrets : public test::AppTest {
         fake::pasteboard::copy(std::move(item));
         const int reads = fake::pasteboard::change_count_reads();
         // A poll under way may have read the count just before the copy: wait for the next.
-        ASSERT_TRUE(within([&] { return fake::pasteboard::change_count_reads() >= reads + 2; }));
-    }
-    template <typename Done>
-    static bool within(Done done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end) {
-                return false;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        ASSERT_TRUE(
+            test_common::eventually([&] { return fake::pasteboard::change_count_reads() >= reads + 2; }));
     }
     bool captured(const std::string& text) {
-        return within([&] {
+        return test_common::eventually([&] {
             for (const auto& item : call("clipboard_list", {{"query", Json::object()}})) {
                 if (item.value("content", "") == text) {
                     return true;
@@ -102,7 +93,8 @@ TEST_F(Secrets, MarkedCopiesAreStoredNowhereAndNothingCopiedOrTypedIsLogged) {
     fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "testo-libero", .png = {}});
     ASSERT_TRUE(captured("testo-libero"));
     fake::pasteboard::copy({.types = {"image/png"}, .text = {}, .png = png_with("IMMAGINE-LIBERA")});
-    ASSERT_TRUE(within([&] { return everything_stored().find("IMMAGINE-LIBERA") != std::string::npos; }));
+    ASSERT_TRUE(test_common::eventually(
+        [&] { return everything_stored().find("IMMAGINE-LIBERA") != std::string::npos; }));
     // Typed keys, expanded into a paste.
     ASSERT_TRUE(fake::keyboard::type({41, 1, 34, 5}));
     EXPECT_FALSE(fake::keyboard::posted().empty()) << "the trigger was expanded";

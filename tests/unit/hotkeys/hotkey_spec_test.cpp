@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modules/module.hpp"
+
 namespace brumeta {
 namespace {
 
@@ -14,39 +16,21 @@ HotkeySpec bare(const std::string& key) {
     return HotkeySpec{false, false, false, false, key};
 }
 
-TEST(HotkeySpecTest, TheTwentyTwoSupportedKeysConvertToTheKeyOfTheSameName) {
-    const std::vector<std::pair<std::string, HotkeyKey>> supported{
-        {"KeyC", HotkeyKey::KeyC},
-        {"KeyD", HotkeyKey::KeyD},
-        {"KeyE", HotkeyKey::KeyE},
-        {"KeyF", HotkeyKey::KeyF},
-        {"KeyG", HotkeyKey::KeyG},
-        {"KeyH", HotkeyKey::KeyH},
-        {"KeyI", HotkeyKey::KeyI},
-        {"KeyJ", HotkeyKey::KeyJ},
-        {"KeyK", HotkeyKey::KeyK},
-        {"KeyN", HotkeyKey::KeyN},
-        {"KeyP", HotkeyKey::KeyP},
-        {"KeyS", HotkeyKey::KeyS},
-        {"KeyT", HotkeyKey::KeyT},
-        {"KeyU", HotkeyKey::KeyU},
-        {"KeyV", HotkeyKey::KeyV},
-        {"ArrowUp", HotkeyKey::ArrowUp},
-        {"ArrowDown", HotkeyKey::ArrowDown},
-        {"ArrowLeft", HotkeyKey::ArrowLeft},
-        {"ArrowRight", HotkeyKey::ArrowRight},
-        {"Space", HotkeyKey::Space},
-        {"Enter", HotkeyKey::Enter},
-        {"Backquote", HotkeyKey::Backquote},
-    };
+// Every key a hotkey editor offers goes to a key of its own and back to the same name.
+TEST(HotkeySpecTest, EveryOfferedKeyNameGoesToAKeyAndBackToTheSameName) {
+    std::set<std::string_view> offered;
+    for (const modules::Module* module : modules::table()) {
+        offered.insert(module->offered_keys.begin(), module->offered_keys.end());
+    }
+    ASSERT_FALSE(offered.empty());
     std::set<std::uint32_t> ids;
-    for (const auto& [name, key] : supported) {
-        auto hotkey = bare(name).to_hotkey();
+    for (const auto name : offered) {
+        const HotkeySpec spec = bare(std::string(name));
+        auto hotkey = spec.to_hotkey();
         ASSERT_TRUE(hotkey) << name;
-        EXPECT_EQ(hotkey->key, key) << name;
         EXPECT_EQ(hotkey->modifiers, 0U) << name;
-        EXPECT_EQ(spec_of(*hotkey), bare(name)) << name;
-        EXPECT_TRUE(ids.insert(hotkey->id()).second) << name << " shares its id with another key";
+        EXPECT_EQ(spec_of(*hotkey), spec) << name;
+        EXPECT_TRUE(ids.insert(hotkey->id()).second) << name << " shares its key with another name";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "hotkeys/hotkey_manager.hpp"
 #include "platform/fake/controls.hpp"
+#include "scoped_env.hpp"
 #include "support/core_fixture.hpp"
 
 namespace brumeta {
@@ -47,15 +48,12 @@ class LauncherBindingTest : public test::AppTest {
   protected:
     // Enabling the launcher walks $HOME: give it an empty one rather than the developer's.
     void SetUp() override {
-        if (const char* h = std::getenv("HOME")) {
-            saved_home_ = h;
-        }
-        ::setenv("HOME", home_.path().c_str(), 1);
+        home_env_.emplace("HOME", home_.path().string());
         test::AppTest::SetUp();
     }
     void TearDown() override {
         test::AppTest::TearDown();
-        saved_home_ ? ::setenv("HOME", saved_home_->c_str(), 1) : ::unsetenv("HOME");
+        home_env_.reset();
     }
 
     // Enables the launcher; returns what it wrote to standard error.
@@ -67,7 +65,7 @@ class LauncherBindingTest : public test::AppTest {
 
   private:
     test::TempDir home_;
-    std::optional<std::string> saved_home_;
+    std::optional<test_common::ScopedEnv> home_env_;
 };
 
 TEST_F(LauncherBindingTest, OnAFreeDesktopTheDefaultIsRegistered) {

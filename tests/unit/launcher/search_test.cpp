@@ -10,6 +10,7 @@
 
 #include "launcher/apps.hpp"
 #include "platform/fake/controls.hpp"
+#include "scoped_env.hpp"
 #include "support/core_fixture.hpp"
 
 namespace brumeta {
@@ -28,19 +29,12 @@ void touch(const fs::path& p) {
 class LauncherSearchTest : public test::AppTest {
   protected:
     void SetUp() override {
-        if (const char* h = std::getenv("HOME")) {
-            saved_home_ = h;
-        }
-        ::setenv("HOME", home_.path().c_str(), 1);
+        home_env_.emplace("HOME", home_.path().string());
         test::AppTest::SetUp();
     }
     void TearDown() override {
         test::AppTest::TearDown();
-        if (saved_home_) {
-            ::setenv("HOME", saved_home_->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
+        home_env_.reset();
     }
     [[nodiscard]] const fs::path& home() const { return home_.path(); }
 
@@ -56,7 +50,7 @@ class LauncherSearchTest : public test::AppTest {
 
   private:
     test::TempDir home_;
-    std::optional<std::string> saved_home_;
+    std::optional<test_common::ScopedEnv> home_env_;
 };
 
 TEST_F(LauncherSearchTest, ExpressionsAndConversionsAnswerOneRowAndHideNameMatches) {

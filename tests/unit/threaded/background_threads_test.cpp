@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "eventually.hpp"
 #include "platform/fake/controls.hpp"
 #include "support/core_fixture.hpp"
 
@@ -25,18 +26,6 @@ const std::vector<std::uint16_t> typed_sig{41, 1, 34, 5};
 
 class BackgroundThreads : public test::AppTest {
   protected:
-    // Whether `done` became true within `limit`, checking every 20 ms.
-    template <typename Done>
-    static bool within(std::chrono::seconds limit, Done done) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end) {
-                return false;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
-    }
 };
 
 TEST_F(BackgroundThreads, CommandsRunWhileThePollerTheKeyStreamTheTickerAndTheListenerWork) {
@@ -120,13 +109,16 @@ TEST_F(BackgroundThreads, CommandsRunWhileThePollerTheKeyStreamTheTickerAndTheLi
     // Facts each thread leaves behind: the poller still captures (the pastes of the expansions
     // replace the copies, so a copy made now is looked for), expansions posted, sessions ended.
     fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "fine", .png = {}});
-    EXPECT_TRUE(within(10s, [&] {
-        const auto items = call("clipboard_list", {{"query", Json::object()}});
-        return !items.empty() && items.front().value("content", "") == "fine";
-    })) << "the poller stopped capturing";
+    EXPECT_TRUE(test_common::eventually(
+        [&] {
+            const auto items = call("clipboard_list", {{"query", Json::object()}});
+            return !items.empty() && items.front().value("content", "") == "fine";
+        },
+        10s))
+        << "the poller stopped capturing";
     EXPECT_FALSE(fake::keyboard::posted().empty());
     call("pomodoro_start", {{"kindStr", "focus"}});
-    EXPECT_TRUE(within(10s, [&] { return call("pomodoro_stats").value("today", 0) > 0; }))
+    EXPECT_TRUE(test_common::eventually([&] { return call("pomodoro_stats").value("today", 0) > 0; }, 10s))
         << "no session completed";
     EXPECT_GT(commands, 0);
 }

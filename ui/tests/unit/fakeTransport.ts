@@ -195,6 +195,7 @@ function coreDefaults(): Record<string, Handler> {
     pomodoro_set_hotkey: nil,
     shelf_list: () => [],
     quick_task_recent: () => [],
+    quick_task_destination: () => 'Taskwarrior',
     emoji_search: () => [],
     shelf_get_hotkey: () => ctrlAlt('KeyS'),
     shelf_set_hotkey: nil,

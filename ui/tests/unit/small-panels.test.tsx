@@ -131,6 +131,7 @@ describe('quick task view', () => {
           return null;
         },
         quick_task_hide: () => null,
+        quick_task_destination: () => 'Taskwarrior',
       },
       'quick_task',
     );
@@ -142,6 +143,9 @@ describe('quick task view', () => {
     const field = mounted.root.querySelector('input') as HTMLInputElement;
     expect(document.activeElement).toBe(field);
     expect(texts(mounted.root, '.task-line')).toEqual(['vecchio']);
+    // The field names where the task goes, as the core says.
+    expect(field.placeholder).toBe('Nuovo task → Taskwarrior…');
+    expect(field.getAttribute('aria-label')).toBe('Nuovo task per Taskwarrior');
 
     await typeInto(field, '   ');
     await key(field, 'Enter');

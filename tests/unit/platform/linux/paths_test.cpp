@@ -5,27 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "db/data_dir.hpp"
+#include "scoped_env.hpp"
 
 namespace brumeta {
 namespace {
 
-// Sets or unsets an environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_common::ScopedEnv;
 
 TEST(LinuxPathsTest, TheDataDirectoryFollowsTheXdgConfigHomeElseHomeDotConfig) {
     struct Case {

@@ -13,27 +13,13 @@
 #include "platform/task_store.hpp"
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"
+#include "scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace brumeta {
 namespace {
 
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_common::ScopedEnv;
 
 // Taskwarrior in a temporary TASKDATA with an empty rc file, and a temporary HOME.
 class TaskwarriorTest : public ::testing::Test {
@@ -148,6 +134,18 @@ TEST_F(TaskwarriorTest, ErrorsNameTheProgram) {
         auto failed = platform::task_store::add("x");
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error(), "task ha restituito un errore");
+    }
+    {
+        // Ended by a signal half-way, as when someone kills a hung `task`.
+        const auto bin = tmp_.path() / "killed";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "task") << "#!/bin/sh\nkill -TERM $$\n";
+        std::filesystem::permissions(bin / "task", std::filesystem::perms::owner_all);
+        ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+        auto killed = platform::task_store::add("x");
+        ASSERT_FALSE(killed);
+        EXPECT_EQ(killed.error(),
+                  "task è stato interrotto prima di finire (segnale 15): il task non è stato aggiunto");
     }
     ScopedEnv no_path("PATH", (tmp_.path() / "empty").string());
     auto missing = platform::task_store::add("x");

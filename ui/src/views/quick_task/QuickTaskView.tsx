@@ -11,6 +11,8 @@ export function QuickTaskView() {
   const input = useRef<HTMLInputElement>(null);
   const [title, setTitle] = useState('');
   const [recent, setRecent] = useState<CapturedTask[]>([]);
+  // Where the build sends tasks (the core names it), so the field says where a task goes.
+  const [destination, setDestination] = useState<string | null>(null);
 
   const reload = (): void => {
     transport.invoke<CapturedTask[]>('quick_task_recent').then((list) => {
@@ -27,6 +29,11 @@ export function QuickTaskView() {
     },
   });
   useEffect(reload, []);
+  useEffect(() => {
+    transport.invoke<string>('quick_task_destination').then((name) => {
+      if (panel.alive.current) setDestination(name);
+    }, logError('quick_task_destination'));
+  }, []);
 
   const send = async (typed: string): Promise<void> => {
     if (typed.trim() === '') return;
@@ -47,8 +54,8 @@ export function QuickTaskView() {
         <input
           ref={input}
           class="panel-input panel-field text-lg"
-          aria-label="Nuovo task per Promemoria"
-          placeholder="Nuovo task → Promemoria…"
+          aria-label={destination ? `Nuovo task per ${destination}` : 'Nuovo task'}
+          placeholder={destination ? `Nuovo task → ${destination}…` : 'Nuovo task…'}
           value={title}
           onInput={(e) => setTitle(e.currentTarget.value)}
           onKeyDown={(e) => {

@@ -1,0 +1,117 @@
+// The views' commands in arrival order, with the one that waits on something outside the
+// process off the caller's thread. The in-memory shell runs what is posted at once, on the
+// posting thread: here, the thread the waiting command ran on.
+#include "app/command_queue.hpp"
+
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace brumeta {
+namespace {
+
+using app::Command;
+using app::Json;
+using command::Runs;
+using namespace std::chrono_literals;
+
+class CommandQueueTest : public ::testing::Test {
+  protected:
+    // Records the name of each command as it is answered, with its result.
+    app::Answer record(const std::string& name) {
+        return [this, name](std::optional<app::CommandResult> result) {
+            std::scoped_lock lock(mutex_);
+            answered_.push_back(name + "=" + (result && *result ? (*result)->dump() : "error"));
+            if (answered_.size() == expected_) {
+                all_answered_.set_value();
+            }
+        };
+    }
+    std::vector<std::string> answered() {
+        std::scoped_lock lock(mutex_);
+        return answered_;
+    }
+    // Waits until `count` answers have come.
+    bool wait_for(std::size_t count) {
+        {
+            std::scoped_lock lock(mutex_);
+            expected_ = count;
+            if (answered_.size() >= count) {
+                return true;
+            }
+        }
+        return all_answered_.get_future().wait_for(30s) == std::future_status::ready;
+    }
+
+    static Command returning(const std::string& name, int value, Runs runs = Runs::in_order) {
+        return {name, [value](const command::Reader&) -> command::Result { return Json(value); }, runs};
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> answered_;
+    std::size_t expected_ = 0;
+    std::promise<void> all_answered_;
+};
+
+TEST_F(CommandQueueTest, ACommandWaitingOutsideHoldsBackLaterOnesButNotWindowRequests) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    const Command slow{"slow",
+                       [&started, released](const command::Reader&) -> command::Result {
+                           started.set_value();
+                           released.wait();
+                           return Json("fatto");
+                       },
+                       Runs::off_ui_loop};
+    const Command first = returning("first", 1);
+    const Command second = returning("second", 2);
+    const Command hide = returning("hide", 3, Runs::at_once);
+
+    app::submit(first, Json::object(), record("first"));
+    // The caller gets its thread back while the slow command waits.
+    app::submit(slow, Json::object(), record("slow"));
+    ASSERT_EQ(started.get_future().wait_for(30s), std::future_status::ready);
+    app::submit(second, Json::object(), record("second"));
+    app::submit(hide, Json::object(), record("hide"));
+    EXPECT_EQ(answered(), (std::vector<std::string>{"first=1", "hide=3"}));
+
+    release.set_value();
+    ASSERT_TRUE(wait_for(4));
+    EXPECT_EQ(answered(), (std::vector<std::string>{"first=1", "hide=3", "slow=\"fatto\"", "second=2"}));
+}
+
+TEST_F(CommandQueueTest, AFailingCommandAnswersAnErrorAndTheNextOneStillRuns) {
+    const Command throws_here{
+        "throws", [](const command::Reader&) -> command::Result { throw std::runtime_error("rotto"); }};
+    const Command throws_away{
+        "throws_away", [](const command::Reader&) -> command::Result { throw std::runtime_error("rotto"); },
+        Runs::off_ui_loop};
+    const Command after = returning("after", 7);
+    std::optional<app::CommandResult> error;
+    app::submit(throws_here, Json::object(),
+                [&error](std::optional<app::CommandResult> r) { error = std::move(r); });
+    ASSERT_TRUE(error && !*error);
+    EXPECT_EQ(error->error(), "errore interno in throws: rotto");
+
+    app::submit(throws_away, Json::object(), record("throws_away"));
+    app::submit(after, Json::object(), record("after"));
+    ASSERT_TRUE(wait_for(2));
+    EXPECT_EQ(answered(), (std::vector<std::string>{"throws_away=error", "after=7"}));
+}
+
+TEST_F(CommandQueueTest, AnUnknownNameAnswersNothing) {
+    bool called = false;
+    app::submit("nessun_comando", Json::object(), [&called](std::optional<app::CommandResult> r) {
+        called = true;
+        EXPECT_FALSE(r.has_value());
+    });
+    EXPECT_TRUE(called);
+}
+
+} // namespace
+} // namespace brumeta
