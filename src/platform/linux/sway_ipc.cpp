@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -177,11 +178,12 @@ bool answers() {
 std::optional<nlohmann::json> request(std::uint32_t type, const std::string& payload) {
     const char* path = socket_path();
     sockaddr_un address{};
-    if (path == nullptr || std::strlen(path) >= sizeof address.sun_path) {
+    const std::string_view name = path != nullptr ? path : "";
+    if (name.empty() || name.size() >= sizeof address.sun_path) {
         return std::nullopt;
     }
     address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path);
+    name.copy(address.sun_path, name.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return std::nullopt;
