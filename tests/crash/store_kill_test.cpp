@@ -40,7 +40,9 @@ struct Writes {
     std::set<std::string> snippets;    // triggers
     std::set<std::string> shelf_texts; // texts
     std::set<std::string> tasks;       // titles
-    std::set<std::string> captures;    // clipboard texts a clipboard_list answer showed
+    // This round's copies that a clipboard_list answer of this round showed. Only this round's:
+    // every copy is captured, and newer copies push the oldest out of the history's 200.
+    std::set<std::string> captures;
     // Every focus length asked for, in order, and how many of them were answered.
     std::vector<std::string> focus_sent;
     std::size_t focus_answered = 0;
@@ -128,6 +130,7 @@ class Round {
             }
         }
         const std::int64_t completions_before = writes.completions;
+        const std::string own_copies = "copia " + std::to_string(round_) + "-";
         for (int i = 0;; ++i) {
             const std::string tag = std::to_string(round_) + "-" + std::to_string(i);
             bool alive = true;
@@ -170,7 +173,9 @@ class Round {
             case 5:
                 if (auto list = answered("clipboard_list", {{"query", Json::object()}})) {
                     for (const auto& item : *list) {
-                        if (item.contains("content") && item["content"].is_string()) {
+                        // This round's copies: older ones are pushed out by newer ones.
+                        if (item.contains("content") && item["content"].is_string() &&
+                            item["content"].get<std::string>().starts_with(own_copies)) {
                             writes.captures.insert(item["content"].get<std::string>());
                         }
                     }
@@ -249,6 +254,7 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
     Writes writes;
     int integrity_failures = 0;
     int lost = 0;
+    std::size_t captures_checked = 0;
     for (int round = 0; round < rounds; ++round) {
         Round r(data_dir, round, random);
         ASSERT_TRUE(r.ready()) << "start " << round << " did not come up";
@@ -280,6 +286,8 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
                 "shelf item");
         missing(writes.tasks, "SELECT title FROM captured_tasks", "task");
         missing(writes.captures, "SELECT content FROM clipboard_items WHERE kind = 'text'", "capture");
+        captures_checked += writes.captures.size();
+        writes.captures.clear();
         // Completions are counted over all days: a round may cross midnight.
         const auto completed = db.column("SELECT COUNT(*) FROM pomodoro_sessions WHERE kind = 'focus'");
         if (completed.size() != 1 || std::stoll(completed[0]) < writes.completions) {
@@ -314,7 +322,7 @@ TEST(StoreUnderKill, EveryAnsweredWriteSurvivesAKilledProcessAndTheDatabaseStays
         "kills %d, integrity failures %d, answered writes lost %d; answered: %zu snippets, %zu shelf items, "
         "%zu tasks, %zu captures seen, %lld pomodoro completions (in %d rounds)\n",
         rounds, integrity_failures, lost, writes.snippets.size(), writes.shelf_texts.size(),
-        writes.tasks.size(), writes.captures.size(), static_cast<long long>(writes.completions),
+        writes.tasks.size(), captures_checked, static_cast<long long>(writes.completions),
         writes.rounds_with_completions);
 }
 
