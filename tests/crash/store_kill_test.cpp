@@ -118,6 +118,11 @@ class Round {
                     return;
                 }
             }
+            // The history keeps the newest copies by their time stamps: with the largest limit a
+            // step back of the system clock cannot push this round's copies out.
+            if (!answered("clipboard_set_max_items", {{"value", 5000}})) {
+                return;
+            }
         }
         if (timed) {
             writes.focus_sent.emplace_back("0");
