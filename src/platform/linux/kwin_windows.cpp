@@ -17,12 +17,14 @@
 
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/kwin_scripting.hpp"
+#include "platform/linux/listed_windows.hpp"
 
 namespace brumeta::platform {
 namespace {
 
 namespace ax = accessibility;
 namespace scripting = linux_desktop::kwin_scripting;
+namespace listed = linux_desktop::listed_windows;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
@@ -60,16 +62,6 @@ std::optional<std::string> uuid_of(ax::Window window) {
     return i.uuids[window.id - 1];
 }
 
-struct KwinWindow {
-    ax::Window window;
-    std::string uuid;
-    std::optional<std::int32_t> pid;
-    std::string app_id;
-    std::string title;
-    Rect frame;
-    bool active = false;
-};
-
 // Every normal window and dialog (frames as [x, y, w, h]), the active one marked.
 constexpr const char* list_script = R"js(
 const active = activeWindow();
@@ -88,8 +80,8 @@ for (let i = 0; i < all.length; ++i) {
 reply(out);
 )js";
 
-std::vector<KwinWindow> all_windows() {
-    std::vector<KwinWindow> out;
+listed::List all_windows() {
+    listed::List out;
     const auto listed = scripting::run(list_script);
     if (!listed || !listed->is_array()) {
         return out;
@@ -98,9 +90,8 @@ std::vector<KwinWindow> all_windows() {
         if (!w.is_object() || !w.contains("id") || !w["id"].is_string()) {
             continue;
         }
-        KwinWindow k;
-        k.uuid = w["id"].get<std::string>();
-        k.window = {number_of(k.uuid)};
+        listed::ListedWindow k;
+        k.window = {number_of(w["id"].get<std::string>())};
         if (const auto pid = w.value("pid", std::int64_t{0}); pid > 0) {
             k.pid = static_cast<std::int32_t>(pid);
         }
@@ -110,15 +101,10 @@ std::vector<KwinWindow> all_windows() {
             k.frame = {(*f)[0].get<double>(), (*f)[1].get<double>(), (*f)[2].get<double>(),
                        (*f)[3].get<double>()};
         }
-        k.active = w.value("active", false);
+        k.focused = w.value("active", false);
         out.push_back(std::move(k));
     }
     return out;
-}
-
-const KwinWindow* find_window(const std::vector<KwinWindow>& all, ax::Window window) {
-    const auto it = std::ranges::find(all, window, &KwinWindow::window);
-    return it == all.end() ? nullptr : &*it;
 }
 
 // KWin asks no consent of a script's caller: its scripting interface being there is enough.
@@ -152,52 +138,19 @@ Rect screen_bounds() {
 }
 
 std::optional<ax::Window> focused_window() {
-    for (const auto& w : all_windows()) {
-        if (w.active) {
-            return w.window;
-        }
-    }
-    return std::nullopt;
+    return listed::focused(all_windows());
 }
 
 std::vector<ax::Window> windows_of_pid(std::int32_t pid) {
-    std::vector<ax::Window> out;
-    for (const auto& w : all_windows()) {
-        if (w.pid == pid) {
-            out.push_back(w.window);
-        }
-    }
-    return out;
+    return listed::of_pid(all_windows(), pid);
 }
 
 std::vector<ax::Window> windows_of_same_app(ax::Window window) {
-    const auto all = all_windows();
-    const auto* self = find_window(all, window);
-    std::vector<ax::Window> out;
-    if (self == nullptr) {
-        return out;
-    }
-    // A window that names no application stands for its process, or alone.
-    for (const auto& w : all) {
-        const bool same = !self->app_id.empty() ? w.app_id == self->app_id
-                                                : w.window == self->window ||
-                                                      (self->pid && w.app_id.empty() && w.pid == self->pid);
-        if (same) {
-            out.push_back(w.window);
-        }
-    }
-    return out;
+    return listed::of_same_app(all_windows(), window);
 }
 
 std::vector<ax::Description> describe(const std::vector<ax::Window>& windows) {
-    const auto all = all_windows();
-    std::vector<ax::Description> out(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (const auto* w = find_window(all, windows[i])) {
-            out[i] = {.title = w->title, .frame = w->frame};
-        }
-    }
-    return out;
+    return listed::describe(all_windows(), windows);
 }
 
 std::optional<Rect> frame(ax::Window window) {
@@ -227,9 +180,10 @@ void set_frames(const std::vector<ax::FrameChange>& changes) {
     const auto pending = [&] {
         json out = json::array();
         for (const auto& [window, rect] : wanted) {
-            const auto* w = find_window(all, window);
-            if (w != nullptr && w->frame != rect) {
-                out.push_back({w->uuid, rect.x, rect.y, rect.width, rect.height});
+            const auto* w = listed::find(all, window);
+            const auto uuid = uuid_of(window);
+            if (w != nullptr && w->frame != rect && uuid) {
+                out.push_back({*uuid, rect.x, rect.y, rect.width, rect.height});
             }
         }
         return out;
@@ -281,24 +235,11 @@ void raise_and_focus(ax::Window window) {
 }
 
 std::optional<std::int32_t> pid_of(ax::Window window) {
-    const auto all = all_windows();
-    const auto* w = find_window(all, window);
-    return w != nullptr ? w->pid : std::nullopt;
+    return listed::pid_of(all_windows(), window);
 }
 
 std::vector<ax::RunningApp> running_apps() {
-    std::vector<ax::RunningApp> out;
-    // Our own windows are the settings window and panels, not an application's.
-    const auto own = static_cast<std::int32_t>(::getpid());
-    for (auto& w : all_windows()) {
-        if (!w.pid || *w.pid == own || w.app_id.empty()) {
-            continue;
-        }
-        if (std::ranges::none_of(out, [&](const ax::RunningApp& a) { return a.pid == *w.pid; })) {
-            out.push_back({.pid = *w.pid, .app_id = std::move(w.app_id)});
-        }
-    }
-    return out;
+    return listed::running_apps(all_windows(), static_cast<std::int32_t>(::getpid()));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/linux/desktop_backend.hpp"
+#include "platform/linux/listed_windows.hpp"
 #include "platform/linux/sway_ipc.hpp"
 
 namespace brumeta::platform {
@@ -21,6 +22,7 @@ namespace {
 
 namespace ax = accessibility;
 namespace ipc = linux_desktop::sway_ipc;
+namespace listed = linux_desktop::listed_windows;
 using Clock = std::chrono::steady_clock;
 
 // How long Sway and the application get to agree on a new size before we look again or give up.
@@ -42,6 +44,19 @@ ax::Window window_of(const ipc::View& v) {
     return {static_cast<std::uint64_t>(v.con_id)};
 }
 
+listed::List listed_views() {
+    listed::List out;
+    for (auto& v : all_views()) {
+        out.push_back({.window = window_of(v),
+                       .pid = v.pid,
+                       .app_id = std::move(v.app_id),
+                       .title = std::move(v.title),
+                       .frame = v.frame,
+                       .focused = v.focused});
+    }
+    return out;
+}
+
 bool run(const std::string& commands) {
     return !commands.empty() && ipc::request(ipc::run_command, commands).has_value();
 }
@@ -51,12 +66,7 @@ bool trusted() {
 }
 
 std::optional<ax::Window> focused_window() {
-    for (const auto& v : all_views()) {
-        if (v.focused) {
-            return window_of(v);
-        }
-    }
-    return std::nullopt;
+    return listed::focused(listed_views());
 }
 
 Rect focused_usable_area() {
@@ -80,43 +90,15 @@ Rect output_bounds() {
 }
 
 std::vector<ax::Window> windows_of_pid(std::int32_t pid) {
-    std::vector<ax::Window> out;
-    for (const auto& v : all_views()) {
-        if (v.pid == pid) {
-            out.push_back(window_of(v));
-        }
-    }
-    return out;
+    return listed::of_pid(listed_views(), pid);
 }
 
 std::vector<ax::Window> windows_of_same_app(ax::Window window) {
-    const auto views = all_views();
-    const auto* self = find_view(views, window);
-    std::vector<ax::Window> out;
-    if (self == nullptr) {
-        return out;
-    }
-    // A window that names no application stands for its process, or alone.
-    for (const auto& v : views) {
-        const bool same = !self->app_id.empty() ? v.app_id == self->app_id
-                                                : v.con_id == self->con_id ||
-                                                      (self->pid && v.app_id.empty() && v.pid == self->pid);
-        if (same) {
-            out.push_back(window_of(v));
-        }
-    }
-    return out;
+    return listed::of_same_app(listed_views(), window);
 }
 
 std::vector<ax::Description> describe(const std::vector<ax::Window>& windows) {
-    const auto views = all_views();
-    std::vector<ax::Description> out(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (const auto* v = find_view(views, windows[i])) {
-            out[i] = {.title = v->title, .frame = v->frame};
-        }
-    }
-    return out;
+    return listed::describe(listed_views(), windows);
 }
 
 std::optional<Rect> frame(ax::Window window) {
@@ -215,24 +197,11 @@ void raise_and_focus(ax::Window window) {
 }
 
 std::optional<std::int32_t> pid_of(ax::Window window) {
-    const auto views = all_views();
-    const auto* v = find_view(views, window);
-    return v != nullptr ? v->pid : std::nullopt;
+    return listed::pid_of(listed_views(), window);
 }
 
 std::vector<ax::RunningApp> running_apps() {
-    std::vector<ax::RunningApp> out;
-    // Our own windows are the settings window and panels, not an application's.
-    const auto own = static_cast<std::int32_t>(::getpid());
-    for (auto& v : all_views()) {
-        if (!v.pid || *v.pid == own || v.app_id.empty()) {
-            continue;
-        }
-        if (std::ranges::none_of(out, [&](const ax::RunningApp& a) { return a.pid == *v.pid; })) {
-            out.push_back({.pid = *v.pid, .app_id = std::move(v.app_id)});
-        }
-    }
-    return out;
+    return listed::running_apps(listed_views(), static_cast<std::int32_t>(::getpid()));
 }
 
 } // namespace
