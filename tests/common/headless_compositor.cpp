@@ -66,6 +66,13 @@ void stop_group(std::unique_ptr<Process>& leader) {
 
 } // namespace
 
+std::unique_ptr<HeadlessCompositor> start_headless(const std::string& which) {
+    if (which == "kwin") {
+        return std::make_unique<HeadlessKwin>();
+    }
+    return std::make_unique<HeadlessSway>();
+}
+
 bool eventually(const std::function<bool()>& fact, std::chrono::milliseconds timeout) {
     return test_common::eventually(fact, timeout);
 }

@@ -112,6 +112,9 @@ class HeadlessKwin : public HeadlessCompositor {
     int scripts_ = 0;
 };
 
+// The headless desktop a test program is run for: "kwin" gives KWin, anything else Sway.
+std::unique_ptr<HeadlessCompositor> start_headless(const std::string& which);
+
 // Waits for a fact, looking again every few milliseconds; false once `timeout` passed.
 bool eventually(const std::function<bool()>& fact,
                 std::chrono::milliseconds timeout = std::chrono::seconds(30));

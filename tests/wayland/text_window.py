@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # A native GTK text window (run with GDK_BACKEND=wayland): prints "ready" once its field has the
-# keyboard focus, and "text: <content>" each time the content changes. Optional arguments: the
-# app_id and the title.
+# keyboard focus, "unfocused" each time it loses it (a panel took the keyboard), and
+# "text: <content>" each time the content changes. Optional arguments: the app_id and the title.
 import sys
 
 import gi
@@ -30,7 +30,13 @@ def focused(*_):
     return False
 
 
+def unfocused(*_):
+    say("unfocused")
+    return False
+
+
 window.connect("focus-in-event", focused)
+window.connect("focus-out-event", unfocused)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 Gtk.main()

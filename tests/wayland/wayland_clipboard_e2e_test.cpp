@@ -135,8 +135,10 @@ TEST(WaylandClipboard, OnSwayAnEntryChosenInAPanelIsPastedIntoTheWindowBelow) {
     ASSERT_TRUE(eventually([&] {
         return sway.log().find("new layer surface: namespace brumeta-clipboard") != std::string::npos;
     }));
-    // The newest entry is selected once the list arrives; Down picks the one before it. Keys
-    // typed before the page is ready are applied to the list once it is there.
+    // Keys typed before the surface has the keyboard would reach the window: wait until the
+    // window has lost it. The newest entry is selected once the list arrives; Down picks the
+    // one before it. Keys typed before the page is ready are applied to the list once it is there.
+    ASSERT_TRUE(window.read_line_starting("unfocused", 30s)) << "the panel never took the keyboard";
     type(sway, {"-k", "Down"});
     type(sway, {"-k", "Return"});
     EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta", 60s)) << app->error_output();
@@ -144,6 +146,7 @@ TEST(WaylandClipboard, OnSwayAnEntryChosenInAPanelIsPastedIntoTheWindowBelow) {
     ASSERT_TRUE(fixture.toggle("emoji"));
     ASSERT_TRUE(eventually(
         [&] { return sway.log().find("new layer surface: namespace brumeta-emoji") != std::string::npos; }));
+    ASSERT_TRUE(window.read_line_starting("unfocused", 30s)) << "the emoji panel never took the keyboard";
     type(sway, {"razzo"});
     type(sway, {"-k", "Return"});
     EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta\U0001F680", 60s))

@@ -156,12 +156,7 @@ TEST(VirtualKeyboard, APasteAndBackspacesReachANativeWindow) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::string which = argc > 1 ? argv[1] : "sway";
-    std::unique_ptr<brumeta::test_wayland::HeadlessCompositor> desktop;
-    if (which == "kwin") {
-        desktop = std::make_unique<brumeta::test_wayland::HeadlessKwin>();
-    } else {
-        desktop = std::make_unique<brumeta::test_wayland::HeadlessSway>();
-    }
+    const auto desktop = brumeta::test_wayland::start_headless(which);
     if (!desktop->ready()) {
         std::fprintf(stderr, "%s\n", desktop->error().c_str());
         return 1;

@@ -11,6 +11,7 @@
 
 #include "../unit/support/temp_dir.hpp"
 #include "db/connection.hpp"
+#include "pixel_frame.hpp"
 #include "platform/accessibility.hpp"
 #include "wayland_app_fixture.hpp"
 #include "window_manager/layouts.hpp"
@@ -35,16 +36,7 @@ struct Seen {
     bool focused = false;
 };
 
-struct Frame {
-    long x = 0;
-    long y = 0;
-    long w = 0;
-    long h = 0;
-    bool operator==(const Frame&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    return os << "(" << f.x << "," << f.y << " " << f.w << "x" << f.h << ")";
-}
+using Frame = test_common::PixelFrame;
 
 void sway_views(const nlohmann::json& node, const std::string& app_id, std::vector<Seen>& out) {
     if (node.value("app_id", nlohmann::json()).is_string() && node["app_id"] == app_id) {
@@ -234,12 +226,7 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::string which = argc > 1 ? argv[1] : "sway";
-    std::unique_ptr<brumeta::test_wayland::HeadlessCompositor> desktop;
-    if (which == "kwin") {
-        desktop = std::make_unique<brumeta::test_wayland::HeadlessKwin>();
-    } else {
-        desktop = std::make_unique<brumeta::test_wayland::HeadlessSway>();
-    }
+    const auto desktop = brumeta::test_wayland::start_headless(which);
     if (!desktop->ready()) {
         std::fprintf(stderr, "%s\n", desktop->error().c_str());
         return 1;

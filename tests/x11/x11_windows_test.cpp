@@ -13,6 +13,7 @@
 #include "../unit/support/temp_dir.hpp"
 #include "db/connection.hpp"
 #include "hotkeys/hotkey_manager.hpp"
+#include "pixel_frame.hpp"
 #include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/geometry.hpp"
@@ -29,17 +30,7 @@ namespace ax = platform::accessibility;
 using platform::Rect;
 using x11_test::eventually;
 
-// Outer frames in whole pixels, as X places them.
-struct Pixels {
-    long x = 0;
-    long y = 0;
-    long w = 0;
-    long h = 0;
-    bool operator==(const Pixels&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Pixels& p) {
-    return os << "(" << p.x << "," << p.y << " " << p.w << "x" << p.h << ")";
-}
+using Pixels = test_common::PixelFrame;
 
 // What a snap to `r` should give on X: edges rounded to pixels.
 Pixels rounded(const Rect& r) {
