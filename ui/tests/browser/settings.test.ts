@@ -123,11 +123,11 @@ describe('launcher section against the devhost', () => {
     await card(page, 'launcher').locator('.module-name').click();
     const section = card(page, 'launcher').locator('.module-body');
     const line = section.locator('.launcher-active');
-    await line.waitFor();
-    // On a new database the default Command+Space is free on the fake platform.
-    expect(await line.textContent()).toBe(
-      'Attiva: Cmd+Space (se Cmd+Space è occupato da Spotlight, viene usato Option+Space)',
-    );
+    // On a new database the default Command+Space is free on the fake platform. The line shows
+    // "—" until the core's answer arrives.
+    await expect
+      .poll(() => line.textContent())
+      .toBe('Attiva: Cmd+Space (se Cmd+Space è occupato da Spotlight, viene usato Option+Space)');
 
     await section.locator('input[name=ctrl]').check();
     await expect

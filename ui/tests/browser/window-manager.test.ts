@@ -116,15 +116,16 @@ describe('window manager section against the devhost', () => {
     await expect.poll(() => note('left_half').textContent()).toBe("in uso da un'altra applicazione");
     expect(await note('right_half').textContent()).toBe("in uso da un'altra applicazione");
     expect(await note('top_half').count()).toBe(0);
-    expect(await card(page).locator('.module-hotkey-off').textContent()).toBe('2 hotkey non attive');
-    expect(await section.locator('.wm-desktop-note').textContent()).toBe(
-      'Xfwm4 usa Ctrl+Alt+frecce per cambiare spazio di lavoro: scegli altri tasti per quelle scorciatoie.',
-    );
+    // The module list and the desktop's note come from answers of their own.
+    await expect.poll(() => card(page).locator('.module-hotkey-off').textContent()).toBe('2 hotkey non attive');
+    await expect
+      .poll(() => section.locator('.wm-desktop-note').textContent())
+      .toBe('Xfwm4 usa Ctrl+Alt+frecce per cambiare spazio di lavoro: scegli altri tasti per quelle scorciatoie.');
 
     // Another combination for the left half: in force at once, and the mark follows.
     await section.locator('[data-action="left_half"] input[name=shift]').check();
     await expect.poll(() => note('left_half').count()).toBe(0);
-    expect(await card(page).locator('.module-hotkey-off').textContent()).toBe('hotkey non attiva');
+    await expect.poll(() => card(page).locator('.module-hotkey-off').textContent()).toBe('hotkey non attiva');
     await page.context().close();
   });
 });
