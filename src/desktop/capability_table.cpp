@@ -169,11 +169,24 @@ const std::vector<Capability>& capability_table() {
               nullptr},
              {{wayland},
               {},
+              {offers::remote_desktop_portal, offers::remote_desktop_remembered},
+              Status::works,
+              "Preme Ctrl+V per te tramite il controllo remoto del desktop: il desktop ricorda il consenso che "
+              "hai dato.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::remote_desktop_portal, offers::remote_desktop_each_time},
+              Status::needs_action,
+              "Il desktop chiede ogni volta, a ogni avvio di brumeta, se brumeta può controllare la tastiera "
+              "(non offre di ricordarlo): consenti per incollare.",
+              nullptr},
+             {{wayland},
+              {},
               {offers::remote_desktop_portal},
               Status::needs_action,
-              "Alla prima incollatura il desktop chiede se brumeta può controllare la tastiera: consenti una "
-              "volta "
-              "e brumeta lo ricorderà.",
+              "Alla prima incollatura il desktop chiede se brumeta può controllare la tastiera: consenti per "
+              "incollare.",
               nullptr},
              {{xwayland},
               {},

@@ -10,7 +10,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/linux/session_bus.hpp"
+#include "platform/linux/glib/bus.hpp"
 #include "platform/remote.hpp"
 
 namespace brumeta::platform::remote {
@@ -70,12 +70,11 @@ const GDBusInterfaceVTable vtable{on_method_call, nullptr, nullptr, {}};
 
 void on_bus_acquired(GDBusConnection* bus, const gchar* /*name*/, gpointer /*data*/) {
     static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
-    GError* error = nullptr;
+    linux_desktop::glib::Error error;
     if (g_dbus_connection_register_object(bus, object_path, node->interfaces[0], &vtable, nullptr, nullptr,
-                                          &error) == 0) {
+                                          linux_desktop::glib::out(error)) == 0) {
         std::fprintf(stderr, "[brumeta] comandi remoti non disponibili: %s\n", error->message);
         std::fflush(stderr);
-        g_error_free(error);
     }
 }
 
@@ -98,11 +97,10 @@ std::string not_running() {
 
 std::string failure_text(GError* error) {
     if (g_dbus_error_is_remote_error(error) != FALSE) {
-        gchar* remote = g_dbus_error_get_remote_error(error);
-        const bool refused = g_strcmp0(remote, refused_error) == 0;
-        const bool absent = g_strcmp0(remote, "org.freedesktop.DBus.Error.ServiceUnknown") == 0 ||
-                            g_strcmp0(remote, "org.freedesktop.DBus.Error.NameHasNoOwner") == 0;
-        g_free(remote);
+        const linux_desktop::glib::Chars remote(g_dbus_error_get_remote_error(error));
+        const bool refused = g_strcmp0(remote.get(), refused_error) == 0;
+        const bool absent = g_strcmp0(remote.get(), "org.freedesktop.DBus.Error.ServiceUnknown") == 0 ||
+                            g_strcmp0(remote.get(), "org.freedesktop.DBus.Error.NameHasNoOwner") == 0;
         if (absent) {
             return not_running();
         }
@@ -122,35 +120,36 @@ std::string failure_text(GError* error) {
 
 void serve(Handler handler) {
     HANDLER() = std::move(handler);
-    g_bus_own_name(G_BUS_TYPE_SESSION, bus_name,
+    GDBusConnection* bus = linux_desktop::glib::session_bus();
+    if (bus == nullptr) {
+        on_name_lost(nullptr, bus_name, nullptr);
+        return;
+    }
+    on_bus_acquired(bus, bus_name, nullptr);
+    g_bus_own_name_on_connection(bus, bus_name,
                    static_cast<GBusNameOwnerFlags>(G_BUS_NAME_OWNER_FLAGS_ALLOW_REPLACEMENT |
                                                    G_BUS_NAME_OWNER_FLAGS_REPLACE),
-                   on_bus_acquired, nullptr, on_name_lost, nullptr, nullptr);
+                                 nullptr, on_name_lost, nullptr, nullptr);
 }
 
 std::expected<void, std::string> send(const Request& request) {
     if (g_utf8_validate(request.name.c_str(), static_cast<gssize>(request.name.size()), nullptr) == FALSE) {
         return std::unexpected(std::string("nome non valido (non è testo UTF-8)"));
     }
-    GDBusConnection* bus = linux_desktop::open_own_session_bus();
+    GDBusConnection* bus = linux_desktop::glib::session_bus();
     if (bus == nullptr) {
         return std::unexpected(not_running());
     }
-    GError* error = nullptr;
-    GVariant* answer = g_dbus_connection_call_sync(
+    namespace glib = linux_desktop::glib;
+    glib::Error error;
+    const glib::Variant answer(g_dbus_connection_call_sync(
         bus, bus_name, object_path, interface_name, request.kind == Kind::toggle ? "Toggle" : "RunAction",
         g_variant_new("(s)", request.name.c_str()), G_VARIANT_TYPE_UNIT, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        answer_timeout_ms, nullptr, &error);
-    std::expected<void, std::string> outcome;
-    if (answer != nullptr) {
-        g_variant_unref(answer);
-    } else {
-        outcome = std::unexpected(failure_text(error));
-        g_error_free(error);
+        answer_timeout_ms, nullptr, glib::out(error)));
+    if (!answer) {
+        return std::unexpected(failure_text(error.get()));
     }
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return outcome;
+    return {};
 }
 
 } // namespace brumeta::platform::remote

@@ -10,12 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <thread>
 
 #include <gio/gio.h>
 
-#include "platform/linux/session_bus.hpp"
+#include "platform/linux/glib/bus.hpp"
 
 namespace brumeta::platform::linux_desktop::kwin_scripting {
 namespace {
@@ -69,30 +68,16 @@ Channel& channel() {
     return c;
 }
 
-std::optional<std::string> kwin_owner(GDBusConnection* bus) {
-    GVariant* owner = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetNameOwner",
-                                                  g_variant_new("(s)", kwin_name), G_VARIANT_TYPE("(s)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, nullptr);
-    if (owner == nullptr) {
-        return std::nullopt;
-    }
-    const gchar* name = nullptr;
-    g_variant_get(owner, "(&s)", &name);
-    std::string out = name;
-    g_variant_unref(owner);
-    return out;
-}
-
 void on_reply(GDBusConnection* bus, const gchar* sender, const gchar* /*path*/, const gchar* /*interface*/,
               const gchar* /*method*/, GVariant* parameters, GDBusMethodInvocation* invocation,
               gpointer /*data*/) {
-    const auto owner = kwin_owner(bus);
+    const auto owner = glib::name_owner(bus, kwin_name);
     if (sender == nullptr || !owner || *owner != sender) {
         g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
                                                    "solo KWin può rispondere");
         return;
     }
+    // The introspection data makes GLib refuse any other signature before this runs.
     const gchar* token = nullptr;
     const gchar* json = nullptr;
     g_variant_get(parameters, "(&s&s)", &token, &json);
@@ -120,7 +105,7 @@ bool open_channel(Channel& c) {
     if (mkdtemp(pattern.data()) == nullptr) { // 0700: the scripts are ours only
         return false;
     }
-    GDBusConnection* bus = open_own_session_bus();
+    GDBusConnection* bus = glib::session_bus();
     if (bus == nullptr) {
         std::error_code ignored;
         fs::remove(pattern, ignored);
@@ -128,15 +113,14 @@ bool open_channel(Channel& c) {
     }
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(reply_xml, nullptr);
+    // Parsed once and kept: the object stays registered for the life of the process.
+    static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(reply_xml, nullptr);
     static const GDBusInterfaceVTable vtable{on_reply, nullptr, nullptr, {}};
     const guint registered = g_dbus_connection_register_object(bus, reply_path, node->interfaces[0], &vtable,
                                                                nullptr, nullptr, nullptr);
-    g_dbus_node_info_unref(node);
     g_main_context_pop_thread_default(context);
     if (registered == 0) {
         g_main_context_unref(context);
-        g_object_unref(bus);
         std::error_code ignored;
         fs::remove(pattern, ignored);
         return false;
@@ -150,42 +134,29 @@ bool open_channel(Channel& c) {
     c.bus = bus;
     c.unique_name = g_dbus_connection_get_unique_name(bus);
     c.folder = pattern;
+    // The scripts are written and removed one by one; the folder goes when the process ends.
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(channel().folder, ignored);
+    });
     return true;
 }
 
-GVariant* call_kwin(GDBusConnection* bus, const std::string& path, const char* interface, const char* method,
-                    GVariant* args) {
-    return g_dbus_connection_call_sync(bus, kwin_name, path.c_str(), interface, method, args, nullptr,
-                                       G_DBUS_CALL_FLAGS_NO_AUTO_START, call_timeout_ms, nullptr, nullptr);
-}
-
-std::string new_token() {
-    static std::mutex mutex;
-    static std::mt19937_64 random{std::random_device{}()};
-    std::scoped_lock lock(mutex);
-    return std::to_string(random());
+std::expected<glib::Variant, std::string> call_kwin(GDBusConnection* bus, const std::string& path,
+                                                   const char* interface, const char* method, GVariant* args,
+                                                   const char* reply_type) {
+    return glib::call(bus, {kwin_name, path.c_str(), interface}, method, args, reply_type, call_timeout_ms,
+                      G_DBUS_CALL_FLAGS_NO_AUTO_START);
 }
 
 } // namespace
 
 bool offered() {
     static const bool found = [] {
-        GDBusConnection* bus = open_own_session_bus();
-        if (bus == nullptr) {
-            return false;
-        }
-        GVariant* xml =
-            call_kwin(bus, "/Scripting", "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
-        bool has = false;
-        if (xml != nullptr) {
-            const gchar* text = nullptr;
-            g_variant_get(xml, "(&s)", &text);
-            has = std::string(text).find("org.kde.kwin.Scripting") != std::string::npos;
-            g_variant_unref(xml);
-        }
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
-        return has;
+        const auto xml = call_kwin(glib::session_bus(), "/Scripting", "org.freedesktop.DBus.Introspectable",
+                                   "Introspect", nullptr, "(s)");
+        return xml && std::string(g_variant_get_string(xml->child(0).get(), nullptr))
+                              .find("org.kde.kwin.Scripting") != std::string::npos;
     }();
     return found;
 }
@@ -196,7 +167,7 @@ std::optional<nlohmann::json> run(const std::string& body) {
     if (!open_channel(c)) {
         return std::nullopt;
     }
-    const std::string token = new_token();
+    const std::string token = glib::random_token();
     const std::string name = "brumeta-" + token;
     const fs::path file = c.folder / (name + ".js");
     {
@@ -218,35 +189,28 @@ std::optional<nlohmann::json> run(const std::string& body) {
         c.reply.reset();
     }
     std::optional<std::string> reply;
-    GVariant* loaded = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "loadScript",
-                                 g_variant_new("(ss)", file.c_str(), name.c_str()));
-    if (loaded != nullptr) {
-        gint32 id = -1;
-        g_variant_get(loaded, "(i)", &id);
-        g_variant_unref(loaded);
-        if (id >= 0) {
-            // KWin 5.27 puts a loaded script at /N, Plasma 6 at /Scripting/ScriptN.
-            GVariant* ran = call_kwin(c.bus, "/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script",
-                                      "run", nullptr);
-            if (ran == nullptr) {
-                ran = call_kwin(c.bus, "/" + std::to_string(id), "org.kde.kwin.Script", "run", nullptr);
-            }
-            if (ran != nullptr) {
-                g_variant_unref(ran);
-                std::unique_lock lock(c.mutex);
-                c.arrived.wait_for(lock, reply_timeout, [&] { return c.reply.has_value(); });
-                reply = c.reply;
-            }
+    const auto loaded = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                                  g_variant_new("(ss)", file.c_str(), name.c_str()), "(i)");
+    const gint32 id = loaded ? g_variant_get_int32(loaded->child(0).get()) : -1;
+    if (id >= 0) {
+        // KWin 5.27 puts a loaded script at /N, Plasma 6 at /Scripting/ScriptN.
+        auto ran = call_kwin(c.bus, "/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script", "run",
+                             nullptr, nullptr);
+        if (!ran) {
+            ran = call_kwin(c.bus, "/" + std::to_string(id), "org.kde.kwin.Script", "run", nullptr, nullptr);
+        }
+        if (ran) {
+            std::unique_lock lock(c.mutex);
+            c.arrived.wait_for(lock, reply_timeout, [&] { return c.reply.has_value(); });
+            reply = c.reply;
         }
     }
     {
         std::scoped_lock lock(c.mutex);
         c.waiting_token.clear();
     }
-    if (GVariant* unloaded = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
-                                       g_variant_new("(s)", name.c_str()))) {
-        g_variant_unref(unloaded);
-    }
+    call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript", g_variant_new("(s)", name.c_str()),
+              nullptr);
     std::error_code ignored;
     fs::remove(file, ignored);
     if (!reply) {

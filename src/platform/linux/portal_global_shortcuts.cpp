@@ -14,6 +14,7 @@
 
 #include "platform/desktop_offers.hpp"
 #include "platform/linux/desktop_backend.hpp"
+#include "platform/linux/glib/bus.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_request.hpp"
@@ -43,6 +44,8 @@ struct State {
     // Main thread only.
     GDBusConnection* bus = nullptr;
     std::string session; // object path of the bound session; empty without one
+    glib::Subscription activated;
+    glib::Subscription changed;
     bool app_registered = false;
     bool binding = false;
     bool bind_again = false;
@@ -97,7 +100,7 @@ void take_triggers(GVariant* list) {
                     it->second.trigger = trigger;
                 }
             }
-            g_variant_unref(options);
+            const glib::Variant done_with(options);
         }
     }
     set_feature(desktop_offers::global_shortcuts_bound, any);
@@ -106,31 +109,42 @@ void take_triggers(GVariant* list) {
     }
 }
 
-void on_signal(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
-               const gchar* /*interface*/, const gchar* signal, GVariant* parameters, gpointer /*data*/) {
+// Signals come only from the portal's connection with the expected parameters (the
+// subscriptions check both); the session is compared here, as the subscription cannot filter
+// on an object-path argument.
+void on_activated(GVariant* parameters) {
     auto& s = state();
-    // Filtering the subscription on the session handle never matches (it is an object path, the
-    // filter compares strings): compare here.
     const gchar* session = nullptr;
-    if (g_strcmp0(signal, "Activated") == 0) {
-        const gchar* id = nullptr;
-        g_variant_get(parameters, "(&o&sta{sv})", &session, &id, nullptr, nullptr);
-        if (s.session != session) {
-            return;
-        }
-        std::scoped_lock lock(s.mutex);
-        if (auto it = s.shortcuts.find(id); it != s.shortcuts.end()) {
-            s.events.push_back({it->second.hotkey.id(), true});
-            s.event_ready.notify_one();
-        }
-    } else if (g_strcmp0(signal, "ShortcutsChanged") == 0) {
-        GVariant* list = nullptr;
-        g_variant_get(parameters, "(&o@a(sa{sv}))", &session, &list);
-        if (s.session == session) {
-            take_triggers(list);
-        }
-        g_variant_unref(list);
+    const gchar* id = nullptr;
+    g_variant_get(parameters, "(&o&sta{sv})", &session, &id, nullptr, nullptr);
+    if (s.session != session) {
+        return;
     }
+    std::scoped_lock lock(s.mutex);
+    if (auto it = s.shortcuts.find(id); it != s.shortcuts.end()) {
+        s.events.push_back({it->second.hotkey.id(), true});
+        s.event_ready.notify_one();
+    }
+}
+
+void on_shortcuts_changed(GVariant* parameters) {
+    const gchar* session = nullptr;
+    GVariant* list = nullptr;
+    g_variant_get(parameters, "(&o@a(sa{sv}))", &session, &list);
+    const glib::Variant owned(list);
+    if (state().session == session) {
+        take_triggers(list);
+    }
+}
+
+// Listens to the session's signals from the portal that made it.
+void follow_session(const std::string& portal) {
+    auto& s = state();
+    s.activated = glib::Subscription(
+        s.bus, {portal, interface_name, "Activated", portal_object_path, "(osta{sv})"}, on_activated);
+    s.changed = glib::Subscription(
+        s.bus, {portal, interface_name, "ShortcutsChanged", portal_object_path, "(oa(sa{sv}))"},
+        on_shortcuts_changed);
 }
 
 void bind();
@@ -166,10 +180,10 @@ void bind_shortcuts(const std::map<std::string, Shortcut>& shortcuts) {
                 fail(results.error());
                 return;
             }
-            if (GVariant* bound =
-                    g_variant_lookup_value(*results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"))) {
-                take_triggers(bound);
-                g_variant_unref(bound);
+            if (const glib::Variant bound(
+                    g_variant_lookup_value(*results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})")));
+                bound) {
+                take_triggers(bound.get());
             }
             finish_binding();
         });
@@ -201,7 +215,13 @@ void create_session(std::map<std::string, Shortcut> shortcuts) {
                 fail("il portale non ha dato una sessione");
                 return;
             }
+            const auto portal = portal_owner(state().bus);
+            if (!portal) {
+                fail("il portale non è più in esecuzione");
+                return;
+            }
             state().session = handle;
+            follow_session(*portal);
             bind_shortcuts(shortcuts);
         });
 }
@@ -213,17 +233,10 @@ void close_session_then(std::function<void()> next) {
         return;
     }
     const std::string path = std::exchange(s.session, {});
-    g_dbus_connection_call(
-        s.bus, portal_bus_name, path.c_str(), "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(data));
-            if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr)) {
-                g_variant_unref(reply);
-            }
-            (*then)();
-        },
-        new std::function<void()>(std::move(next)));
+    s.activated.reset();
+    s.changed.reset();
+    glib::call_async(s.bus, {portal_bus_name, path.c_str(), "org.freedesktop.portal.Session"}, "Close", nullptr,
+                     "()", [next = std::move(next)](auto) { next(); });
 }
 
 // An unsandboxed app names itself to the portal before anything else where the portal asks
@@ -237,17 +250,9 @@ void register_app_then(std::function<void()> next) {
     s.app_registered = true;
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_dbus_connection_call(
-        s.bus, portal_bus_name, portal_object_path, "org.freedesktop.host.portal.Registry", "Register",
-        g_variant_new("(sa{sv})", app_id, &options), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(data));
-            if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr)) {
-                g_variant_unref(reply);
-            }
-            (*then)();
-        },
-        new std::function<void()>(std::move(next)));
+    glib::call_async(s.bus, {portal_bus_name, portal_object_path, "org.freedesktop.host.portal.Registry"},
+                     "Register", g_variant_new("(sa{sv})", app_id, &options), "()",
+                     [next = std::move(next)](auto) { next(); });
 }
 
 void bind() {
@@ -285,26 +290,11 @@ void post_bind_locked(State& s) {
     post_to_main(bind);
 }
 
-GDBusConnection* session_bus() {
-    static GDBusConnection* bus = [] {
-        GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (connection != nullptr) {
-            for (const char* signal : {"Activated", "ShortcutsChanged"}) {
-                g_dbus_connection_signal_subscribe(connection, nullptr, interface_name, signal,
-                                                   portal_object_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                   on_signal, nullptr, nullptr);
-            }
-        }
-        return connection;
-    }();
-    return bus;
-}
-
 } // namespace
 
 bool offered() {
     static const bool answer = [] {
-        GDBusConnection* bus = session_bus();
+        GDBusConnection* bus = glib::session_bus();
         const bool yes = bus != nullptr && portal_offers(bus, interface_name);
         set_feature(desktop_offers::global_shortcuts_portal, yes);
         return yes;
@@ -314,7 +304,7 @@ bool offered() {
 
 std::expected<void, std::string> open() {
     auto& s = state();
-    GDBusConnection* bus = session_bus();
+    GDBusConnection* bus = glib::session_bus();
     if (bus == nullptr) {
         return std::unexpected(std::string("nessun bus di sessione per il portale delle scorciatoie"));
     }

@@ -1,14 +1,14 @@
 #include "platform/linux/portal_request.hpp"
 
-#include <atomic>
 #include <memory>
+
+#include "platform/linux/glib/bus.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {
 
 struct Pending {
-    GDBusConnection* bus = nullptr;
-    guint subscription = 0;
+    glib::Subscription response;
     PortalResponse done;
     bool answered = false;
 
@@ -17,10 +17,7 @@ struct Pending {
             return;
         }
         answered = true;
-        if (subscription != 0) {
-            g_dbus_connection_signal_unsubscribe(bus, subscription);
-            subscription = 0;
-        }
+        response.reset();
         done(outcome);
     }
 };
@@ -39,70 +36,55 @@ std::string sender_element(GDBusConnection* bus) {
     return name;
 }
 
-void on_response(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
-                 const gchar* /*interface*/, const gchar* /*signal*/, GVariant* parameters, gpointer data) {
-    auto* pending = static_cast<std::shared_ptr<Pending>*>(data);
-    // The subscription's data goes away with the unsubscription in finish(): keep it alive.
-    const std::shared_ptr<Pending> keep = *pending;
-    guint32 code = 2;
-    GVariant* results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &code, &results);
-    if (code == 0) {
-        keep->finish(results);
-    } else {
-        keep->finish(std::unexpected(std::string(code == 1 ? "rifiutato" : "interrotto")));
-    }
-    g_variant_unref(results);
-}
-
 } // namespace
 
 std::string portal_token() {
-    static std::atomic<unsigned> next{0};
-    return "brumeta_" + std::to_string(++next);
+    return "brumeta_" + glib::random_token();
+}
+
+std::optional<std::string> portal_owner(GDBusConnection* bus) {
+    return glib::name_owner(bus, portal_bus_name);
 }
 
 void call_portal(GDBusConnection* bus, const char* interface, const char* method,
                  const std::function<GVariant*(const std::string& handle_token)>& build,
                  PortalResponse done) {
+    const auto owner = portal_owner(bus);
+    if (!owner) {
+        done(std::unexpected(std::string("il portale del desktop non è in esecuzione")));
+        return;
+    }
     const std::string token = portal_token();
     const std::string path =
         std::string(portal_object_path) + "/request/" + sender_element(bus) + "/" + token;
     auto pending = std::make_shared<Pending>();
-    pending->bus = bus;
     pending->done = std::move(done);
-    pending->subscription = g_dbus_connection_signal_subscribe(
-        bus, nullptr, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, on_response, new std::shared_ptr<Pending>(pending),
-        [](gpointer data) { delete static_cast<std::shared_ptr<Pending>*>(data); });
-    g_dbus_connection_call(
-        bus, portal_bus_name, portal_object_path, interface, method, build(token), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<Pending>> held(static_cast<std::shared_ptr<Pending>*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-            if (reply == nullptr) {
-                g_dbus_error_strip_remote_error(error);
-                (*held)->finish(std::unexpected(std::string(error->message)));
-                g_error_free(error);
-                return;
+    // Only the portal answers: a Response from any other sender never reaches the handler.
+    pending->response = glib::Subscription(
+        bus, {*owner, "org.freedesktop.portal.Request", "Response", path.c_str(), "(ua{sv})"},
+        // The subscription keeps the request alive until finish() ends it.
+        [pending](GVariant* parameters) {
+            const std::shared_ptr<Pending> held = pending;
+            guint32 code = 2;
+            GVariant* results = nullptr;
+            g_variant_get(parameters, "(u@a{sv})", &code, &results);
+            const glib::Variant owned(results);
+            if (code == 0) {
+                held->finish(owned.get());
+            } else {
+                held->finish(std::unexpected(std::string(code == 1 ? "rifiutato" : "interrotto")));
             }
-            g_variant_unref(reply);
-        },
-        new std::shared_ptr<Pending>(pending));
+        });
+    glib::call_async(bus, {portal_bus_name, portal_object_path, interface}, method, build(token), "(o)",
+                     [pending](std::expected<glib::Variant, std::string> reply) {
+                         if (!reply) {
+                             pending->finish(std::unexpected(reply.error()));
+                         }
+                     });
 }
 
 bool portal_offers(GDBusConnection* bus, const char* interface) {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, portal_bus_name, portal_object_path, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", interface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 5000,
-        nullptr, nullptr);
-    if (reply == nullptr) {
-        return false;
-    }
-    g_variant_unref(reply);
-    return true;
+    return glib::property(bus, {portal_bus_name, portal_object_path, interface}, "version", "u").has_value();
 }
 
 } // namespace brumeta::platform::linux_desktop

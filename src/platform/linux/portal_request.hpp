@@ -1,9 +1,11 @@
 // A call to an xdg-desktop-portal method that answers later through a Request object: the
-// Response signal of the request's path is subscribed before the call, so it cannot be missed.
+// Response signal of the request's path is subscribed before the call, so it cannot be missed,
+// and only from the portal's own connection; the path holds a token no other process can guess.
 #pragma once
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gio/gio.h>
@@ -23,8 +25,11 @@ using PortalResponse = std::function<void(std::expected<GVariant*, std::string>)
 void call_portal(GDBusConnection* bus, const char* interface, const char* method,
                  const std::function<GVariant*(const std::string& handle_token)>& build, PortalResponse done);
 
-// A fresh token for handle_token or session_handle_token ("brumeta_3").
+// A fresh, unguessable token for handle_token or session_handle_token ("brumeta_<32 hex>").
 std::string portal_token();
+
+// The unique name that owns the portal now: the only sender its signals are taken from.
+std::optional<std::string> portal_owner(GDBusConnection* bus);
 
 // Whether the portal offers `interface` (it answers its "version" property). Blocks briefly.
 bool portal_offers(GDBusConnection* bus, const char* interface);

@@ -9,11 +9,13 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include "platform/linux/session_bus.hpp"
+#include "platform/linux/glib/bus.hpp"
 #include "platform/tray.hpp"
 
 namespace brumeta::platform {
 namespace {
+
+namespace glib = linux_desktop::glib;
 
 constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
 constexpr const char* watcher_path = "/StatusNotifierWatcher";
@@ -23,6 +25,7 @@ constexpr const char* watcher_interface = "org.kde.StatusNotifierWatcher";
 struct HostState {
     bool started = false;
     bool status_notifier = false;
+    glib::Subscription host_registrations; // from the watcher that runs now
     bool xembed = false;
     bool reported = false;
     std::string xembed_selection;
@@ -51,37 +54,25 @@ void report() {
 }
 
 bool host_registered(GDBusConnection* bus) {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, watcher_name, watcher_path, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", watcher_interface, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
-    if (reply == nullptr) {
-        return false;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool registered =
-        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return registered;
+    const auto registered = glib::property(bus, {watcher_name, watcher_path, watcher_interface},
+                                           "IsStatusNotifierHostRegistered", "b", 1000);
+    return registered && g_variant_get_boolean(registered->get()) != FALSE;
 }
 
-void on_watcher_appeared(GDBusConnection* bus, const gchar* /*name*/, const gchar* /*owner*/,
-                         gpointer /*data*/) {
-    host_state().status_notifier = host_registered(bus);
+void on_watcher_appeared(GDBusConnection* bus, const gchar* /*name*/, const gchar* owner, gpointer /*data*/) {
+    auto& s = host_state();
+    s.host_registrations = glib::Subscription(
+        bus, {owner, watcher_interface, "StatusNotifierHostRegistered", watcher_path, "()"}, [](GVariant*) {
+            host_state().status_notifier = true;
+            report();
+        });
+    s.status_notifier = host_registered(bus);
     report();
 }
 
 void on_watcher_vanished(GDBusConnection* /*bus*/, const gchar* /*name*/, gpointer /*data*/) {
+    host_state().host_registrations.reset();
     host_state().status_notifier = false;
-    report();
-}
-
-void on_host_registered(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /*path*/,
-                        const gchar* /*interface*/, const gchar* /*signal*/, GVariant* /*parameters*/,
-                        gpointer /*data*/) {
-    host_state().status_notifier = true;
     report();
 }
 
@@ -117,14 +108,13 @@ void start() {
     }
     // The state now, then every change from the main loop, on a connection of our own: GLib's
     // shared one may still be setting itself up on another thread at start-up.
-    if (GDBusConnection* bus = linux_desktop::open_own_session_bus()) {
-        s.status_notifier = host_registered(bus);
-        g_dbus_connection_signal_subscribe(bus, nullptr, watcher_interface, "StatusNotifierHostRegistered",
-                                           watcher_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                           on_host_registered, nullptr, nullptr);
+    // The state now, then every change from the main loop: the watcher's answer when it appears
+    // (at once if it runs), then its registration signals.
+    if (GDBusConnection* bus = glib::session_bus()) {
         g_bus_watch_name_on_connection(bus, watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
                                        on_watcher_vanished, nullptr, nullptr);
-        // Kept for the life of the process: the watches live on it.
+        // Kept for the life of the process.
+        s.status_notifier = host_registered(bus);
     }
     s.reported = available_now();
 }
