@@ -62,7 +62,7 @@ std::vector<CapabilityRow> capability_rows(const Offers& offers) {
                 row.status = rule.status;
                 row.detail = rule.detail;
                 if (rule.lines != nullptr) {
-                    row.lines = rule.lines();
+                    row.lines = rule.lines(offers);
                 }
                 break;
             }

@@ -36,8 +36,8 @@ struct Rule {
     std::vector<std::string_view> needs;
     Status status = Status::not_possible;
     std::string_view detail;
-    // The lines to show with the detail; none when null.
-    std::vector<std::string> (*lines)() = nullptr;
+    // The lines to show with the detail, for what the session offers; none when null.
+    std::vector<std::string> (*lines)(const platform::desktop_offers::Offers&) = nullptr;
 };
 
 struct Capability {

@@ -1,6 +1,7 @@
 // The rules behind each row of the settings section "Desktop". A backend that makes something
 // work on more desktops adds a rule with the feature it reports, above the rule that says the
 // capability is not possible.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,23 +19,40 @@ constexpr Session x11 = Session::x11;
 constexpr Session xwayland = Session::x11_on_wayland;
 constexpr Session wayland = Session::wayland;
 
+// Whether a window action moves anything here: as the window-control row says, on X11 and
+// where a compositor lets brumeta place windows.
+bool window_actions_work(const offers::Offers& here) {
+    const auto has = [&](const char* feature) {
+        return std::ranges::find(here.features, feature) != here.features.end();
+    };
+    return here.session == x11 ||
+           (here.session == wayland && (has(offers::sway_ipc) || has(offers::kwin_scripting)));
+}
+
+// The remote command of a binding, where it does something in this session.
+bool works_here(const remote::Binding& binding, const offers::Offers& here) {
+    return binding.command &&
+           (binding.command->kind != platform::remote::Kind::action || window_actions_work(here));
+}
+
 // Sway's configuration lines for every enabled hotkey that has a remote command.
-std::vector<std::string> sway_lines() {
+std::vector<std::string> sway_lines(const offers::Offers& here) {
     std::vector<std::string> lines;
     for (const auto& binding : remote::enabled_bindings()) {
         const auto keys = hotkeys::sway_binding(binding.spec);
-        if (binding.command && keys) {
+        if (works_here(binding, here) && keys) {
             lines.push_back("bindsym " + *keys + " exec " + remote::command_text(*binding.command));
         }
     }
     return lines;
 }
 
-// "Ctrl+Alt+V: brumeta --toggle clipboard", for a desktop's own shortcut settings.
-std::vector<std::string> command_lines() {
+// "Ctrl+Alt+V: brumeta --toggle clipboard", for a desktop's own shortcut settings; only the
+// commands that do something in this session.
+std::vector<std::string> command_lines(const offers::Offers& here) {
     std::vector<std::string> lines;
     for (const auto& binding : remote::enabled_bindings()) {
-        if (binding.command) {
+        if (works_here(binding, here)) {
             lines.push_back(hotkeys::readable_binding(binding.spec) + ": " +
                             remote::command_text(*binding.command));
         }
@@ -171,7 +189,8 @@ const std::vector<Capability>& capability_table() {
               {},
               {offers::remote_desktop_portal, offers::remote_desktop_remembered},
               Status::works,
-              "Preme Ctrl+V per te tramite il controllo remoto del desktop: il desktop ricorda il consenso che "
+              "Preme Ctrl+V per te tramite il controllo remoto del desktop: il desktop ricorda il consenso "
+              "che "
               "hai dato.",
               nullptr},
              {{wayland},

@@ -21,8 +21,10 @@ inline constexpr const char* global_shortcuts_portal = "global_shortcuts_portal"
 inline constexpr const char* global_shortcuts_bound = "global_shortcuts_bound";   // our keys are bound
 inline constexpr const char* remote_desktop_portal = "remote_desktop_portal";     // offered
 inline constexpr const char* remote_desktop_session = "remote_desktop_session";   // consent given, running
-inline constexpr const char* remote_desktop_remembered = "remote_desktop_remembered"; // consent kept for later starts
-inline constexpr const char* remote_desktop_each_time = "remote_desktop_each_time";   // consent asked at every start
+inline constexpr const char* remote_desktop_remembered =
+    "remote_desktop_remembered"; // consent kept for later starts
+inline constexpr const char* remote_desktop_each_time =
+    "remote_desktop_each_time"; // consent asked at every start
 inline constexpr const char* layer_shell = "layer_shell";
 inline constexpr const char* xdg_activation = "xdg_activation";
 inline constexpr const char* data_control = "data_control";

@@ -1,5 +1,7 @@
 // A paste through the RemoteDesktop portal of a private headless KWin: Control+V posted by the
-// app reaches a native GTK text field, which then holds what another client put on the clipboard.
+// app reaches a native GTK text field, which then holds what another client put on the clipboard;
+// a second paste in the same session adds it exactly once more (Control held for the whole press,
+// every key released), and the consent is kept as the restore token the portal handed out.
 #include <cstdlib>
 #include <optional>
 
@@ -46,6 +48,26 @@ TEST(PortalPaste, ControlVReachesANativeTextField) {
     })) << kwin.log();
     ASSERT_TRUE(line.has_value());
     EXPECT_EQ(*line, "text: incollato dal portale");
+
+    // Pastes posted while the clipboard owner was starting may still arrive: wait for quiet.
+    std::string content = line->substr(6);
+    while (const auto later = field.read_line_starting("text: ", 2s)) {
+        content = later->substr(6);
+    }
+    remote_desktop::post_key(9, {.command = true, .shift = false});
+    std::string after;
+    pumped_until(
+        [&] {
+            if (const auto next = field.read_line_starting("text: ", 100ms)) {
+                after = next->substr(6);
+            }
+            return false;
+        },
+        3s);
+    EXPECT_EQ(after, content + "incollato dal portale") << "one paste, nothing more, nothing less";
+
+    ASSERT_TRUE(kept.has_value()) << "the portal's restore token was not kept";
+    EXPECT_GE(kept->size(), 8U) << *kept;
 }
 
 } // namespace

@@ -135,6 +135,34 @@ TEST(WaylandKwin, LauncherOpensOnTheOverlayLayerByTheDesktopsShortcutAndByRemote
         kwin.dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
                         "org.kde.kglobalaccel.Component.invokeShortcut", "string:launcher"});
     };
+
+    // Any process of the session can send the portal's signals: a malformed one ends nothing,
+    // a well-formed one for brumeta's own session opens nothing unless the portal sent it.
+    const auto emit = [&](const char* signal, const std::vector<std::string>& args) {
+        std::vector<std::string> argv{
+            "gdbus",         "emit",
+            "--address",     kwin.bus_address(),
+            "--object-path", "/org/freedesktop/portal/desktop",
+            "--signal",      std::string("org.freedesktop.portal.GlobalShortcuts.") + signal};
+        argv.insert(argv.end(), args.begin(), args.end());
+        test_process::output_of(argv);
+    };
+    std::smatch owner;
+    const auto owner_reply =
+        kwin.dbus_send({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                        "org.freedesktop.DBus.GetNameOwner", "string:com.mirapo.brumeta"});
+    ASSERT_TRUE(std::regex_search(owner_reply, owner, std::regex(R"re(string ":([0-9.]+)")re")))
+        << owner_reply;
+    const std::string session = "/org/freedesktop/portal/desktop/session/" +
+                                std::regex_replace(owner[1].str(), std::regex("\\."), "_") + "/brumeta";
+    emit("Activated", {"'launcher'"});
+    emit("ShortcutsChanged", {"uint32 7", "'x'"});
+    emit("Activated", {"objectpath '" + session + "'", "'launcher'", "uint64 0", "@a{sv} {}"});
+    EXPECT_FALSE(eventually([&] { return !kwin_windows(kwin).empty(); }, 3s))
+        << "a signal from another process opened the panel";
+    ASSERT_FALSE(app->wait_exit(0ms).has_value()) << "a malformed signal ended brumeta\n"
+                                                  << app->error_output();
+
     press();
     EXPECT_TRUE(now_seen(shown)) << testing::PrintToString(seen) << app->error_output();
     press();

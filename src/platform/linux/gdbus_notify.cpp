@@ -27,7 +27,8 @@ void send(const std::string& title, const std::string& body) {
         linux_desktop::glib::session_bus(),
         {"org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications"},
         "Notify",
-        g_variant_new("(susssasa{sv}i)", "brumeta", 0U, "", title.c_str(), body.c_str(), &actions, &hints, -1),
+        g_variant_new("(susssasa{sv}i)", "brumeta", 0U, "", title.c_str(), body.c_str(), &actions, &hints,
+                      -1),
         "(u)");
 }
 

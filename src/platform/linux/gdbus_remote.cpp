@@ -127,8 +127,8 @@ void serve(Handler handler) {
     }
     on_bus_acquired(bus, bus_name, nullptr);
     g_bus_own_name_on_connection(bus, bus_name,
-                   static_cast<GBusNameOwnerFlags>(G_BUS_NAME_OWNER_FLAGS_ALLOW_REPLACEMENT |
-                                                   G_BUS_NAME_OWNER_FLAGS_REPLACE),
+                                 static_cast<GBusNameOwnerFlags>(G_BUS_NAME_OWNER_FLAGS_ALLOW_REPLACEMENT |
+                                                                 G_BUS_NAME_OWNER_FLAGS_REPLACE),
                                  nullptr, on_name_lost, nullptr, nullptr);
 }
 

@@ -143,8 +143,8 @@ bool open_channel(Channel& c) {
 }
 
 std::expected<glib::Variant, std::string> call_kwin(GDBusConnection* bus, const std::string& path,
-                                                   const char* interface, const char* method, GVariant* args,
-                                                   const char* reply_type) {
+                                                    const char* interface, const char* method, GVariant* args,
+                                                    const char* reply_type) {
     return glib::call(bus, {kwin_name, path.c_str(), interface}, method, args, reply_type, call_timeout_ms,
                       G_DBUS_CALL_FLAGS_NO_AUTO_START);
 }
@@ -209,8 +209,8 @@ std::optional<nlohmann::json> run(const std::string& body) {
         std::scoped_lock lock(c.mutex);
         c.waiting_token.clear();
     }
-    call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript", g_variant_new("(s)", name.c_str()),
-              nullptr);
+    call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+              g_variant_new("(s)", name.c_str()), nullptr);
     std::error_code ignored;
     fs::remove(file, ignored);
     if (!reply) {

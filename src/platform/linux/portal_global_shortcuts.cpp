@@ -49,6 +49,7 @@ struct State {
     bool app_registered = false;
     bool binding = false;
     bool bind_again = false;
+    std::string bound; // what the session holds (see set_text); empty without one
 };
 
 State& state() {
@@ -149,6 +150,16 @@ void follow_session(const std::string& portal) {
 
 void bind();
 
+// The registered set as the portal sees it: a set the session already holds is not bound again.
+std::string set_text(const std::map<std::string, Shortcut>& shortcuts) {
+    std::string text;
+    for (const auto& [id, shortcut] : shortcuts) {
+        text += id + '\t' + std::to_string(shortcut.hotkey.id()) + '\t' + shortcut.label.description + '\t' +
+                shortcut.label.preferred_trigger + '\n';
+    }
+    return text;
+}
+
 void finish_binding() {
     auto& s = state();
     s.binding = false;
@@ -159,23 +170,24 @@ void finish_binding() {
 }
 
 void fail(const std::string& why) {
+    state().bound.clear();
     say("scorciatoie del desktop non disponibili: " + why);
     set_feature(desktop_offers::global_shortcuts_bound, false);
     finish_binding();
 }
 
-void bind_shortcuts(const std::map<std::string, Shortcut>& shortcuts) {
+void bind_shortcuts(std::map<std::string, Shortcut> shortcuts) {
     auto& s = state();
-    GVariant* list = shortcuts_variant(shortcuts);
+    const glib::Variant list(shortcuts_variant(shortcuts));
     call_portal(
         s.bus, interface_name, "BindShortcuts",
         [&](const std::string& token) {
             GVariantBuilder options;
             g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
             g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-            return g_variant_new("(o@a(sa{sv})sa{sv})", s.session.c_str(), list, "", &options);
+            return g_variant_new("(o@a(sa{sv})sa{sv})", s.session.c_str(), list.get(), "", &options);
         },
-        [](std::expected<GVariant*, std::string> results) {
+        [shortcuts = std::move(shortcuts)](std::expected<GVariant*, std::string> results) {
             if (!results) {
                 fail(results.error());
                 return;
@@ -185,13 +197,14 @@ void bind_shortcuts(const std::map<std::string, Shortcut>& shortcuts) {
                 bound) {
                 take_triggers(bound.get());
             }
+            state().bound = set_text(shortcuts);
             finish_binding();
         });
 }
 
 void create_session(std::map<std::string, Shortcut> shortcuts) {
     auto& s = state();
-    GVariant* list = shortcuts_variant(shortcuts);
+    const glib::Variant list(shortcuts_variant(shortcuts));
     call_portal(
         s.bus, interface_name, "CreateSession",
         [&](const std::string& token) {
@@ -201,7 +214,7 @@ void create_session(std::map<std::string, Shortcut> shortcuts) {
             g_variant_builder_add(&options, "{sv}", "session_handle_token",
                                   g_variant_new_string(session_token));
             // KDE 5.27 honours only the shortcuts given here; BindShortcuts names them again.
-            g_variant_builder_add(&options, "{sv}", "shortcuts", list);
+            g_variant_builder_add(&options, "{sv}", "shortcuts", list.get());
             return g_variant_new("(a{sv})", &options);
         },
         [shortcuts = std::move(shortcuts)](std::expected<GVariant*, std::string> results) {
@@ -233,10 +246,11 @@ void close_session_then(std::function<void()> next) {
         return;
     }
     const std::string path = std::exchange(s.session, {});
+    s.bound.clear();
     s.activated.reset();
     s.changed.reset();
-    glib::call_async(s.bus, {portal_bus_name, path.c_str(), "org.freedesktop.portal.Session"}, "Close", nullptr,
-                     "()", [next = std::move(next)](auto) { next(); });
+    glib::call_async(s.bus, {portal_bus_name, path.c_str(), "org.freedesktop.portal.Session"}, "Close",
+                     nullptr, "()", [next = std::move(next)](auto) { next(); });
 }
 
 // An unsandboxed app names itself to the portal before anything else where the portal asks
@@ -265,6 +279,10 @@ void bind() {
     }
     if (s.binding) {
         s.bind_again = true;
+        return;
+    }
+    // Closing the session to bind the same set again would drop a press made meanwhile.
+    if (!s.session.empty() && s.bound == set_text(shortcuts)) {
         return;
     }
     s.binding = true;

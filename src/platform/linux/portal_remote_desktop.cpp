@@ -87,9 +87,9 @@ struct State {
     Phase phase = Phase::idle;
     std::string session;
     glib::Subscription closed;
-    std::deque<Key> waiting;     // for the session to run
-    std::deque<Press> presses;   // to send, one call at a time
-    bool pressing = false;       // a call is on its way
+    std::deque<Key> waiting;   // for the session to run
+    std::deque<Press> presses; // to send, one call at a time
+    bool pressing = false;     // a call is on its way
 };
 
 State& state() {
@@ -136,17 +136,18 @@ void press_next() {
     s.pressing = true;
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    glib::call_async(s.bus, {portal_bus_name, portal_object_path, interface_name}, "NotifyKeyboardKeysym",
-                     g_variant_new("(oa{sv}iu)", s.session.c_str(), &options, press.keysym, press.down ? 1U : 0U),
-                     "()", [](std::expected<glib::Variant, std::string> reply) {
-                         state().pressing = false;
-                         if (!reply) {
-                             session_ended("incolla: il desktop non accetta più i tasti di brumeta (" +
-                                           reply.error() + "): il testo resta negli appunti");
-                             return;
-                         }
-                         press_next();
-                     });
+    glib::call_async(
+        s.bus, {portal_bus_name, portal_object_path, interface_name}, "NotifyKeyboardKeysym",
+        g_variant_new("(oa{sv}iu)", s.session.c_str(), &options, press.keysym, press.down ? 1U : 0U), "()",
+        [](std::expected<glib::Variant, std::string> reply) {
+            state().pressing = false;
+            if (!reply) {
+                session_ended("incolla: il desktop non accetta più i tasti di brumeta (" + reply.error() +
+                              "): il testo resta negli appunti");
+                return;
+            }
+            press_next();
+        });
 }
 
 // The modifiers go down before the key and up after it, so the key is pressed with them held

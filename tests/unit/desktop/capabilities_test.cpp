@@ -71,6 +71,14 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
         {"GNOME 43",
          {Session::wayland, "ubuntu:gnome", {offers::remote_desktop_portal}},
          {A, W, N, A, N, N, A}},
+        {"A portal that kept the consent",
+         {Session::wayland, "kde", {offers::remote_desktop_portal, offers::remote_desktop_remembered}},
+         {A, W, N, W, N, N, A}},
+        {"A portal that asks at every start",
+         {Session::wayland,
+          "ubuntu:gnome",
+          {offers::remote_desktop_portal, offers::remote_desktop_each_time}},
+         {A, W, N, A, N, N, A}},
     };
     const char* const ids[] = {"hotkeys",        "panels", "clipboard_history", "paste", "snippet_expansion",
                                "window_control", "tray"};
@@ -81,6 +89,17 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
             EXPECT_EQ(got.at(ids[i]), c.want.at(i)) << c.name << ": " << ids[i];
         }
     }
+    // The paste row promises to remember the consent nowhere: it says what the portal did.
+    const auto paste = [](std::vector<std::string> features) {
+        return row(desktop::capability_rows({Session::wayland, "gnome", std::move(features)}), "paste")
+            .detail;
+    };
+    for (const auto& detail : {paste({offers::remote_desktop_portal}),
+                               paste({offers::remote_desktop_portal, offers::remote_desktop_each_time})}) {
+        EXPECT_EQ(detail.find("ricorder"), std::string::npos) << detail;
+    }
+    EXPECT_NE(paste({offers::remote_desktop_portal, offers::remote_desktop_each_time}).find("ogni volta"),
+              std::string::npos);
     EXPECT_NE(row(desktop::capability_rows({Session::wayland, "ubuntu:gnome", {}}), "window_control")
                   .detail.find("GNOME Shell"),
               std::string::npos);
@@ -94,13 +113,14 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
     }
 }
 
-TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWithItsCommand) {
+TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWhoseCommandWorksThere) {
     enable("clipboard_manager");
     enable("pomodoro_timer"); // no remote command: no line
     enable("window_manager");
     call("clipboard_set_hotkey",
          {{"spec", {{"alt", false}, {"ctrl", true}, {"shift", true}, {"meta", true}, {"key", "Space"}}}});
-    const auto sway = row(desktop::capability_rows({Session::wayland, "sway", {}}), "hotkeys");
+    const auto sway =
+        row(desktop::capability_rows({Session::wayland, "sway", {offers::sway_ipc}}), "hotkeys");
     ASSERT_EQ(sway.lines.size(), 14U);
     // Registry order: the window manager's actions, then the clipboard panel.
     EXPECT_EQ(sway.lines[0], "bindsym Ctrl+Alt+Left exec brumeta --action left_half");
@@ -108,10 +128,11 @@ TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWithItsCommand) {
     EXPECT_EQ(sway.lines[13], "bindsym Ctrl+Shift+Mod4+space exec brumeta --toggle clipboard");
     EXPECT_NE(sway.detail.find("~/.config/sway/config"), std::string::npos);
 
+    // GNOME's Wayland session lets brumeta move no window: its window actions are not offered.
     const auto gnome = row(desktop::capability_rows({Session::wayland, "gnome", {}}), "hotkeys");
-    ASSERT_EQ(gnome.lines.size(), 14U);
-    EXPECT_EQ(gnome.lines[4], "Ctrl+Alt+U: brumeta --action top_left");
-    EXPECT_EQ(gnome.lines[13], "Ctrl+Shift+Super+space: brumeta --toggle clipboard");
+    EXPECT_EQ(gnome.lines, std::vector<std::string>{"Ctrl+Shift+Super+space: brumeta --toggle clipboard"});
+    const auto gnome_x11 = row(desktop::capability_rows({Session::x11_on_wayland, "gnome", {}}), "hotkeys");
+    EXPECT_EQ(gnome_x11.lines, gnome.lines) << "XWayland moves no native window either";
 }
 
 TEST_F(CapabilitiesTest, TheSettingsWindowHearsOfEveryChange) {

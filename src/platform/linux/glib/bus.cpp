@@ -27,10 +27,6 @@ std::optional<std::string> session_bus_address() {
     return std::nullopt;
 }
 
-GVariant* sunk(GVariant* args) {
-    return args != nullptr ? g_variant_ref_sink(args) : nullptr;
-}
-
 std::expected<Variant, std::string> reply_of(GVariant* reply, const GError* error) {
     if (reply == nullptr) {
         return std::unexpected(error_text(error));
@@ -48,8 +44,8 @@ struct SignalData {
     Subscription::Handler handler;
 };
 
-void on_signal(GDBusConnection* /*bus*/, const gchar* sender, const gchar* /*path*/, const gchar* /*interface*/,
-               const gchar* /*member*/, GVariant* parameters, gpointer data) {
+void on_signal(GDBusConnection* /*bus*/, const gchar* sender, const gchar* /*path*/,
+               const gchar* /*interface*/, const gchar* /*member*/, GVariant* parameters, gpointer data) {
     const auto* wanted = static_cast<const SignalData*>(data);
     // The bus routes by the match rule already; a peer that is not a bus would not, so check.
     if (g_strcmp0(sender, wanted->sender.c_str()) != 0 ||
@@ -130,20 +126,20 @@ std::string error_text(const GError* error) {
 std::expected<Variant, std::string> call(GDBusConnection* bus, const Target& target, const char* method,
                                          GVariant* args, const char* reply_type, int timeout_ms,
                                          GDBusCallFlags flags) {
-    Variant held(sunk(args));
+    const Variant held(args);
     if (bus == nullptr) {
         return std::unexpected(std::string("nessun bus di sessione"));
     }
     Error error;
-    GVariant* reply = g_dbus_connection_call_sync(bus, target.name, target.path, target.interface, method,
-                                                  held.get(), reply_type_of(reply_type), flags, timeout_ms, nullptr,
-                                                  out(error));
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, target.name, target.path, target.interface, method, held.get(),
+                                    reply_type_of(reply_type), flags, timeout_ms, nullptr, out(error));
     return reply_of(reply, error.get());
 }
 
 void call_async(GDBusConnection* bus, const Target& target, const char* method, GVariant* args,
                 const char* reply_type, std::function<void(std::expected<Variant, std::string>)> done) {
-    Variant held(sunk(args));
+    const Variant held(args);
     if (bus == nullptr) {
         done(std::unexpected(std::string("nessun bus di sessione")));
         return;
@@ -190,9 +186,9 @@ Subscription::Subscription(GDBusConnection* bus, Match match, Handler handler) :
         return; // a signal anyone may send is never listened to
     }
     auto* data = new SignalData{match.sender, match.parameters, std::move(handler)};
-    id_ = g_dbus_connection_signal_subscribe(
-        bus, data->sender.c_str(), match.interface, match.member, match.path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-        on_signal, data, [](gpointer p) { delete static_cast<SignalData*>(p); });
+    id_ = g_dbus_connection_signal_subscribe(bus, data->sender.c_str(), match.interface, match.member,
+                                             match.path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_signal, data,
+                                             [](gpointer p) { delete static_cast<SignalData*>(p); });
 }
 
 Subscription::Subscription(Subscription&& other) noexcept

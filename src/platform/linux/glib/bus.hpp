@@ -36,7 +36,7 @@ struct Target {
 };
 
 // Calls `method` and waits up to `timeout_ms` for a reply of `reply_type` ("()" when it
-// returns nothing; nullptr takes any reply). `args` may be a floating value; it is consumed.
+// returns nothing; nullptr takes any reply). `args` (usually fresh from g_variant_new) is consumed.
 std::expected<Variant, std::string> call(GDBusConnection* bus, const Target& target, const char* method,
                                          GVariant* args, const char* reply_type, int timeout_ms = 5000,
                                          GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NONE);
@@ -62,7 +62,7 @@ std::string error_text(const GError* error);
 // A signal subscription that ends with its owner. Handlers run on the main context of the
 // thread that subscribed.
 class Subscription {
-public:
+  public:
     using Handler = std::function<void(GVariant* parameters)>;
     struct Match {
         std::string sender;     // unique name: only signals from it arrive
@@ -83,7 +83,7 @@ public:
     explicit operator bool() const { return id_ != 0; }
     void reset();
 
-private:
+  private:
     GDBusConnection* bus_ = nullptr;
     guint id_ = 0;
 };

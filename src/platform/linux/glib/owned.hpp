@@ -30,12 +30,12 @@ using Chars = std::unique_ptr<gchar, Free>;
 // An error a GLib call filled in; pass `out(error)` where the call wants a GError**.
 using Error = std::unique_ptr<GError, ErrorFree>;
 
-// A GVariant with one full reference. A floating value (fresh from g_variant_new) is sunk,
-// so the owner never leaks one that no call consumed.
+// A GVariant with one full reference. It takes over the reference it is given: a full one (a
+// reply, a child value) or a floating one (fresh from g_variant_new), so neither leaks.
 class Variant {
-public:
+  public:
     Variant() = default;
-    explicit Variant(GVariant* value) : value_(value != nullptr ? g_variant_ref_sink(value) : nullptr) {}
+    explicit Variant(GVariant* value) : value_(value != nullptr ? g_variant_take_ref(value) : nullptr) {}
     Variant(const Variant& other) : value_(other.value_ != nullptr ? g_variant_ref(other.value_) : nullptr) {}
     Variant(Variant&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
     Variant& operator=(Variant other) noexcept {
@@ -55,26 +55,30 @@ public:
         return value_ != nullptr && g_variant_is_of_type(value_, G_VARIANT_TYPE(type)) != FALSE;
     }
     // The child at `index` of a tuple or array (the caller checked the type first).
-    [[nodiscard]] Variant child(gsize index) const { return Variant(g_variant_get_child_value(value_, index)); }
+    [[nodiscard]] Variant child(gsize index) const {
+        return Variant(g_variant_get_child_value(value_, index));
+    }
 
-private:
+  private:
     GVariant* value_ = nullptr;
 };
 
 // Fills a GError** slot and owns what lands in it: `GError* raw` disappears from callers.
 class ErrorSlot {
-public:
+  public:
     explicit ErrorSlot(Error& owner) : owner_(owner) {}
     ErrorSlot(const ErrorSlot&) = delete;
     ErrorSlot& operator=(const ErrorSlot&) = delete;
     ~ErrorSlot() { owner_.reset(raw_); }
     operator GError**() { return &raw_; } // NOLINT(google-explicit-constructor): used as an out-argument
 
-private:
+  private:
     Error& owner_;
     GError* raw_ = nullptr;
 };
 
-inline ErrorSlot out(Error& error) { return ErrorSlot(error); }
+inline ErrorSlot out(Error& error) {
+    return ErrorSlot(error);
+}
 
 } // namespace brumeta::platform::linux_desktop::glib

@@ -1,6 +1,7 @@
 // The session-bus toolkit against a private bus daemon: replies and properties of another type
 // are errors, signals arrive only from the named sender with the named parameters, and tokens
-// are not guessable.
+// are not guessable; a portal request takes its answer only from the portal.
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/glib/bus.hpp"
+#include "platform/linux/portal_request.hpp"
 
 namespace brumeta::platform::linux_desktop::glib {
 namespace {
@@ -25,7 +27,7 @@ constexpr const char* peer_xml = "<node><interface name='test.Peer'>"
                                  "</interface></node>";
 
 class Bus : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         daemon_ = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(daemon_); // sets DBUS_SESSION_BUS_ADDRESS
@@ -35,7 +37,7 @@ public:
         g_object_unref(daemon_);
     }
 
-private:
+  private:
     GTestDBus* daemon_ = nullptr;
 };
 
@@ -65,9 +67,8 @@ struct Peer {
         static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(peer_xml, nullptr);
         static const GDBusInterfaceVTable vtable{
             [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-               GDBusMethodInvocation* invocation, gpointer) {
-                g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", "peer"));
-            },
+               GDBusMethodInvocation* invocation,
+               gpointer) { g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", "peer")); },
             [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**,
                gpointer) -> GVariant* { return g_variant_new_uint32(7); },
             nullptr,
@@ -81,7 +82,11 @@ struct Peer {
 
     [[nodiscard]] std::string name() const { return g_dbus_connection_get_unique_name(bus.get()); }
     void emit(const char* member, GVariant* parameters) const {
-        g_dbus_connection_emit_signal(bus.get(), nullptr, path, interface_name, member, parameters, nullptr);
+        emit_at(path, interface_name, member, parameters);
+    }
+    void emit_at(const std::string& at, const char* interface, const char* member,
+                 GVariant* parameters) const {
+        g_dbus_connection_emit_signal(bus.get(), nullptr, at.c_str(), interface, member, parameters, nullptr);
         g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
     }
 };
@@ -104,7 +109,8 @@ TEST(GlibBus, RepliesAndPropertiesAreTakenOnlyWithTheExpectedType) {
     ASSERT_FALSE(wrong.has_value());
     EXPECT_NE(wrong.error().find("Count"), std::string::npos) << wrong.error();
 
-    EXPECT_FALSE(call(session_bus(), {"test.Nobody", path, interface_name}, "Name", nullptr, "(s)").has_value());
+    EXPECT_FALSE(
+        call(session_bus(), {"test.Nobody", path, interface_name}, "Name", nullptr, "(s)").has_value());
     EXPECT_EQ(name_owner(session_bus(), "test.Nobody"), std::nullopt);
     EXPECT_EQ(name_owner(session_bus(), peer_name.c_str()), peer_name);
 }
@@ -113,11 +119,11 @@ TEST(GlibBus, ASignalArrivesOnlyFromItsSenderWithItsParameters) {
     const Peer portal;
     const Peer forger;
     std::vector<std::string> heard;
-    const Subscription subscription(session_bus(), {portal.name(), interface_name, "Said", path, "(s)"},
-                                    [&](GVariant* parameters) {
-                                        heard.emplace_back(g_variant_get_string(
-                                            Variant(g_variant_get_child_value(parameters, 0)).get(), nullptr));
-                                    });
+    const Subscription subscription(
+        session_bus(), {portal.name(), interface_name, "Said", path, "(s)"}, [&](GVariant* parameters) {
+            heard.emplace_back(
+                g_variant_get_string(Variant(g_variant_get_child_value(parameters, 0)).get(), nullptr));
+        });
     ASSERT_TRUE(subscription);
     forger.emit("Said", g_variant_new("(s)", "forged"));
     portal.emit("Said", g_variant_new("(u)", 1U));
@@ -140,6 +146,88 @@ TEST(GlibBus, RandomTokensAreLongHexAndDistinct) {
         seen.insert(token);
     }
     EXPECT_EQ(seen.size(), 64U);
+}
+
+// A desktop portal that answers Ask(options) with the request path its handle_token names and
+// gives the answer later, as a Response signal on that path.
+struct FakePortal : Peer {
+    std::string request;
+
+    FakePortal() {
+        static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+            "<node><interface name='test.Portal'><method name='Ask'><arg type='a{sv}' direction='in'/>"
+            "<arg type='o' direction='out'/></method></interface></node>",
+            nullptr);
+        static const GDBusInterfaceVTable vtable{
+            [](GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
+               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+                const gchar* token = "";
+                const Variant options(g_variant_get_child_value(parameters, 0));
+                g_variant_lookup(options.get(), "handle_token", "&s", &token);
+                std::string element = sender + 1;
+                std::replace(element.begin(), element.end(), '.', '_');
+                auto& portal = *static_cast<FakePortal*>(self);
+                portal.request = std::string(portal_object_path) + "/request/" + element + "/" + token;
+                g_dbus_method_invocation_return_value(invocation,
+                                                      g_variant_new("(o)", portal.request.c_str()));
+            },
+            nullptr,
+            nullptr,
+            {}};
+        portal_object = g_dbus_connection_register_object(bus.get(), portal_object_path, node->interfaces[0],
+                                                          &vtable, this, nullptr, nullptr);
+        const Variant owned(g_dbus_connection_call_sync(
+            bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            g_variant_new("(su)", portal_bus_name, 0U), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, nullptr));
+    }
+    ~FakePortal() { g_dbus_connection_unregister_object(bus.get(), portal_object); }
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
+
+    void respond(const Peer& from, GVariant* parameters) const {
+        from.emit_at(request, "org.freedesktop.portal.Request", "Response", parameters);
+    }
+
+    guint portal_object = 0;
+};
+
+GVariant* answer(guint32 code, const char* text) {
+    GVariantBuilder results;
+    g_variant_builder_init(&results, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&results, "{sv}", "answer", g_variant_new_string(text));
+    return g_variant_new("(ua{sv})", code, &results);
+}
+
+TEST(PortalRequest, TheAnswerComesFromThePortalAloneOnAnUnguessablePath) {
+    const FakePortal portal;
+    const Peer forger;
+    std::optional<std::string> got;
+    call_portal(
+        session_bus(), "test.Portal", "Ask",
+        [](const std::string& token) {
+            GVariantBuilder options;
+            g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+            g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+            return g_variant_new("(a{sv})", &options);
+        },
+        [&](std::expected<GVariant*, std::string> results) {
+            const gchar* text = "";
+            got = results ? (g_variant_lookup(*results, "answer", "&s", &text) != FALSE ? text : "<none>")
+                          : "refused: " + results.error();
+        });
+    pump_until([&] { return !portal.request.empty(); });
+    EXPECT_TRUE(std::regex_search(portal.request, std::regex("/brumeta_[0-9a-f]{32}$"))) << portal.request;
+
+    portal.respond(forger, answer(1, "forged refusal"));
+    portal.respond(forger, answer(0, "forged"));
+    portal.respond(portal, g_variant_new("(s)", "malformed"));
+    pump_until([] { return false; }, 300ms);
+    EXPECT_EQ(got, std::nullopt) << "a Response that is not the portal's was taken";
+
+    portal.respond(portal, answer(0, "real"));
+    pump_until([&] { return got.has_value(); });
+    EXPECT_EQ(got, "real");
 }
 
 } // namespace
