@@ -10,6 +10,7 @@
 #include "platform/linux/app_icon.hpp"
 #include "platform/linux/desktop_session.hpp"
 #include "platform/linux/display_scale.hpp"
+#include "platform/linux/glib/bus.hpp"
 #include "platform/linux/gtk_panel_shape.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -111,6 +112,31 @@ std::optional<T> query_window(const std::string& label, std::optional<T> (*op)(S
 } // namespace
 } // namespace linux_desktop
 
+namespace {
+
+// GLib's shared session connection, which the tray's libraries use: connecting takes a few round
+// trips that run on GLib's own thread while GTK and the windows start. Set on the main thread
+// once it is ready (and kept for good); until then nothing of ours uses it.
+GDBusConnection*& tray_bus() {
+    static GDBusConnection* bus = nullptr;
+    return bus;
+}
+
+void start_tray_bus() {
+    g_bus_get(
+        G_BUS_TYPE_SESSION, nullptr,
+        +[](GObject*, GAsyncResult* result, gpointer) { tray_bus() = g_bus_get_finish(result, nullptr); },
+        nullptr);
+}
+
+void flush_tray_bus() {
+    if (GDBusConnection* bus = tray_bus()) {
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
 namespace shell {
 
 using namespace linux_desktop;
@@ -124,15 +150,7 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     }
     leave_egl_out_of_this_process();
     prepare_web_process_environment();
-    // The tray needs the session bus; connecting takes a few round trips that can run on
-    // GLib's own thread while GTK and the windows start. The connection is kept for good.
-    g_bus_get(
-        G_BUS_TYPE_SESSION, nullptr,
-        +[](GObject*, GAsyncResult* result, gpointer) {
-            static GDBusConnection* bus = g_bus_get_finish(result, nullptr);
-            (void)bus;
-        },
-        nullptr);
+    start_tray_bus();
     g_set_prgname("brumeta");
     if (!connect_gtk(protocol)) {
         ui_egl_survived();
@@ -188,12 +206,10 @@ int run(const std::vector<WindowSpec>& windows, Callbacks callbacks) {
     for (auto& w : state.windows) {
         gtk_widget_hide(GTK_WIDGET(w->window));
     }
-    // Answers still queued on the session bus (the tray menu's reply to the very click on "Esci")
-    // go out before the process does; otherwise the panel that sent the click gets no answer.
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
-    }
+    // Answers still queued on the session bus (the tray menu's reply to the very click on "Esci",
+    // a remote command's answer) go out before the process does; otherwise their senders get none.
+    flush_tray_bus();
+    glib::flush_session_bus();
     return state.exit_status;
 }
 

@@ -62,17 +62,17 @@ void call_portal(GDBusConnection* bus, const char* interface, const char* method
     // Only the portal answers: a Response from any other sender never reaches the handler.
     pending->response = glib::Subscription(
         bus, {*owner, "org.freedesktop.portal.Request", "Response", path.c_str(), "(ua{sv})"},
-        // The subscription keeps the request alive until finish() ends it.
+        // The subscription keeps the request alive until finish() ends it (GLib lets a handler
+        // run to its end before releasing it).
         [pending](GVariant* parameters) {
-            const std::shared_ptr<Pending> held = pending;
             guint32 code = 2;
             GVariant* results = nullptr;
             g_variant_get(parameters, "(u@a{sv})", &code, &results);
             const glib::Variant owned(results);
             if (code == 0) {
-                held->finish(owned.get());
+                pending->finish(owned.get());
             } else {
-                held->finish(std::unexpected(std::string(code == 1 ? "rifiutato" : "interrotto")));
+                pending->finish(std::unexpected(std::string(code == 1 ? "rifiutato" : "interrotto")));
             }
         });
     glib::call_async(bus, {portal_bus_name, portal_object_path, interface}, method, build(token), "(o)",

@@ -181,7 +181,7 @@ std::optional<std::string> name_owner(GDBusConnection* bus, const char* name) {
     return std::string(g_variant_get_string(reply->child(0).get(), nullptr));
 }
 
-Subscription::Subscription(GDBusConnection* bus, Match match, Handler handler) : bus_(bus) {
+Subscription::Subscription(GDBusConnection* bus, const Match& match, Handler handler) : bus_(bus) {
     if (bus == nullptr || match.sender.empty()) {
         return; // a signal anyone may send is never listened to
     }

@@ -73,7 +73,7 @@ class Subscription {
     };
 
     Subscription() = default;
-    Subscription(GDBusConnection* bus, Match match, Handler handler);
+    Subscription(GDBusConnection* bus, const Match& match, Handler handler);
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     Subscription(Subscription&& other) noexcept;
