@@ -1,7 +1,8 @@
 // A paste through the RemoteDesktop portal of a private headless KWin: Control+V posted by the
 // app reaches a native GTK text field, which then holds what another client put on the clipboard;
 // a second paste in the same session adds it exactly once more (Control held for the whole press,
-// every key released), and the consent is kept as the restore token the portal handed out.
+// every key released), and the consent is kept where the portal can restore it.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -10,6 +11,7 @@
 
 #include "headless_compositor.hpp"
 #include "main_loop_wait.hpp"
+#include "platform/desktop_offers.hpp"
 #include "platform/key_consent.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/portal_remote_desktop.hpp"
@@ -66,8 +68,24 @@ TEST(PortalPaste, ControlVReachesANativeTextField) {
         3s);
     EXPECT_EQ(after, content + "incollato dal portale") << "one paste, nothing more, nothing less";
 
-    ASSERT_TRUE(kept.has_value()) << "the portal's restore token was not kept";
-    EXPECT_GE(kept->size(), 8U) << *kept;
+    // The consent is kept where the portal can keep it (RemoteDesktop version 2 and later);
+    // elsewhere nothing is stored and the Desktop section says the desktop asks each time.
+    const auto version =
+        kwin.dbus_send({"--dest=org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                        "org.freedesktop.DBus.Properties.Get", "string:org.freedesktop.portal.RemoteDesktop",
+                        "string:version"});
+    const auto features = platform::desktop_offers::current().features;
+    const bool each_time =
+        std::ranges::find(features, platform::desktop_offers::remote_desktop_each_time) != features.end();
+    if (version.find("uint32 1\n") != std::string::npos) {
+        EXPECT_EQ(kept, std::nullopt) << "a token from a portal that cannot restore it";
+        EXPECT_TRUE(each_time);
+    } else {
+        ASSERT_NE(version.find("uint32 "), std::string::npos) << version;
+        ASSERT_TRUE(kept.has_value()) << "the portal's restore token was not kept";
+        EXPECT_GE(kept->size(), 8U) << *kept;
+        EXPECT_FALSE(each_time);
+    }
 }
 
 } // namespace

@@ -189,6 +189,7 @@ void failed(const std::string& why) {
 
 void running(GVariant* results) {
     auto& s = state();
+
     const gchar* token = nullptr;
     if (persists() && g_variant_lookup(results, "restore_token", "&s", &token) != FALSE && *token != '\0') {
         keep_restore_token(token);
