@@ -22,14 +22,19 @@ void send(const std::string& title, const std::string& body) {
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    // Nowhere else to show it when this fails.
+    // A connection per notification: the thread holds none between them, and follows the session
+    // bus it finds at the time. Nowhere else to show it when this fails.
+    const auto bus = linux_desktop::glib::open_session_bus();
     (void)linux_desktop::glib::call(
-        linux_desktop::glib::session_bus(),
+        bus.get(),
         {"org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications"},
         "Notify",
         g_variant_new("(susssasa{sv}i)", "brumeta", 0U, "", title.c_str(), body.c_str(), &actions, &hints,
                       -1),
         "(u)");
+    if (bus) {
+        g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
+    }
 }
 
 struct Outbox {
