@@ -107,14 +107,28 @@ void paste::backspace_and_paste(std::size_t count, const std::string& text) {
     paste_text(text);
 }
 
+namespace {
+
+// The paste keystroke follows only a write the clipboard took: otherwise it would paste
+// whatever the clipboard held before (a password, perhaps).
+void paste_if_written(bool written) {
+    if (!written) {
+        std::fputs("[brumeta] incolla: gli appunti non hanno accettato il testo, nessun tasto premuto\n",
+                   stderr);
+        platform::notify::show("brumeta", paste::clipboard_refused_notice);
+        return;
+    }
+    platform::shell::post_after(paste::paste_delay, paste::synthesize_cmd_v);
+}
+
+} // namespace
+
 void paste::paste_text(const std::string& text) {
-    platform::pasteboard::write_text(text);
-    platform::shell::post_after(paste_delay, synthesize_cmd_v);
+    paste_if_written(platform::pasteboard::write_text(text));
 }
 
 void paste::paste_png(const std::string& png) {
-    platform::pasteboard::write_png(png);
-    platform::shell::post_after(paste_delay, synthesize_cmd_v);
+    paste_if_written(platform::pasteboard::write_png(png));
 }
 
 bool paste::take_echo(KeyCode key) {

@@ -18,7 +18,8 @@ void synthesize_cmd_v();
 // Writes the text (or PNG data) to the clipboard now and posts the paste keystroke
 // `paste_delay` later from the main loop; the caller is never held up. The one way every
 // module pastes: the panel that asked has gone and the application before it has the focus
-// back by then.
+// back by then. When the clipboard does not take the write no key is posted: a notification
+// (`clipboard_refused_notice`) and a line on standard error say so.
 void paste_text(const std::string& text);
 void paste_png(const std::string& png);
 
@@ -28,6 +29,8 @@ void paste_png(const std::string& png);
 // store under `consent_setting_key`. Main thread.
 void keep_consent_in_settings();
 inline constexpr const char* consent_setting_key = "desktop.key_consent_token";
+inline constexpr const char* clipboard_refused_notice =
+    "Gli appunti non hanno accettato il testo: non è stato incollato nulla.";
 inline constexpr const char* clipboard_only_notice =
     "Testo copiato negli appunti: incollalo con Ctrl+V (questo desktop non lascia a brumeta premere tasti).";
 

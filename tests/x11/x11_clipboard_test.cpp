@@ -30,6 +30,8 @@ using x11_test::eventually;
 using x11_test::output_of;
 using x11_test::run;
 
+constexpr std::size_t limit = clipboard::history::max_entry_bytes;
+
 std::filesystem::path scratch() {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("brumeta-clip-" + std::to_string(getpid()));
@@ -65,15 +67,15 @@ TEST(Clipboard, TextCopiedByAnotherApplicationIsReadWithItsTypes) {
     xclip_copy("ciao è", "UTF8_STRING");
     auto types = pasteboard::types();
     EXPECT_NE(std::ranges::find(types, "UTF8_STRING"), types.end());
-    EXPECT_EQ(pasteboard::read_text(), "ciao è");
-    EXPECT_EQ(pasteboard::read_png(), std::nullopt);
+    EXPECT_EQ(pasteboard::read_text(limit), "ciao è");
+    EXPECT_EQ(pasteboard::read_png(limit), std::nullopt);
 }
 
 TEST(Clipboard, PngCopiedByAnotherApplicationArrivesByteForByte) {
     const auto png = binary_png(600 * 1024); // beyond one request: INCR
     xclip_copy(png, "image/png");
-    EXPECT_EQ(pasteboard::read_png(), png);
-    EXPECT_FALSE(pasteboard::read_text());
+    EXPECT_EQ(pasteboard::read_png(limit), png);
+    EXPECT_EQ(pasteboard::read_text(limit), std::nullopt);
 }
 
 TEST(Clipboard, PasswordHintIsListedAmongTheTypes) {
@@ -97,7 +99,27 @@ TEST(Clipboard, FiveMegabytesGoBothWaysThroughIncr) {
     EXPECT_EQ(xclip_paste("UTF8_STRING"), big);
     big.front() = 'z';
     xclip_copy(big, "UTF8_STRING");
-    EXPECT_EQ(pasteboard::read_text(), big);
+    EXPECT_EQ(pasteboard::read_text(limit), big);
+}
+
+// An owner with a gigabyte to give (made up as it goes): reading stops at the limit, the owner
+// is told so by the transfer's end, and the next copy reads as usual.
+TEST(Clipboard, AHugeCopyIsReadNoFurtherThanTheLimit) {
+    const auto before = pasteboard::change_count();
+    x11_test::Child owner({BRUMETA_HUGE_OWNER, std::to_string(1ULL << 30)}, "ready");
+    ASSERT_TRUE(owner.ready());
+    ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
+    EXPECT_EQ(pasteboard::types(), (std::vector<std::string>{"TARGETS", "UTF8_STRING"}));
+    const auto read = pasteboard::read_text(limit);
+    EXPECT_FALSE(read.has_value()) << "read whole or given up instead of refused";
+    const auto sent = owner.line_starting("sent ", 10s);
+    ASSERT_TRUE(sent) << "the transfer was left hanging";
+    EXPECT_LE(std::stoull(sent->substr(5)), limit + (256U << 10));
+    const auto small = pasteboard::read_text(1 << 20);
+    EXPECT_FALSE(small.has_value());
+    xclip_copy("dopo", "UTF8_STRING");
+    EXPECT_EQ(pasteboard::read_text(limit), "dopo");
+    EXPECT_FALSE(pasteboard::read_text(3).has_value()) << "the limit counts bytes: 4 > 3";
 }
 
 TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
@@ -107,7 +129,7 @@ TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
     ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
     EXPECT_EQ(pasteboard::types(), std::vector<std::string>{}) << "given up after the timeout";
     xclip_copy("di nuovo", "UTF8_STRING");
-    EXPECT_EQ(pasteboard::read_text(), "di nuovo") << "the clipboard still works afterwards";
+    EXPECT_EQ(pasteboard::read_text(limit), "di nuovo") << "the clipboard still works afterwards";
 }
 
 // Collects the stream's key codes on a thread of its own.
@@ -202,7 +224,7 @@ TEST(Poller, APasswordManagersCopyIsNeverRecorded) {
         ASSERT_TRUE(owner.ready());
         ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
         // The text itself is readable: only the hint keeps it out.
-        EXPECT_EQ(pasteboard::read_text(), "parola-segreta-x11");
+        EXPECT_EQ(pasteboard::read_text(limit), "parola-segreta-x11");
         clipboard::poller::poll_once(images);
     }
     xclip_copy("testo-libero-x11", "UTF8_STRING");

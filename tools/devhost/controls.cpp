@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -9,6 +10,7 @@
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
 #include "platform/fake/controls.hpp"
+#include "shelf/store.hpp"
 #include "tray/menu.hpp"
 #include "windows/windows.hpp"
 
@@ -450,6 +452,22 @@ Result task_failure(const Json& args) {
     return Json(nullptr);
 }
 
+// The shelf's clock stands at {"seconds": seconds since the epoch} from now on; null gives it
+// back to the system clock.
+Result shelf_clock(const Json& args) {
+    const auto it = args.find("seconds");
+    if (it == args.end() || it->is_null()) {
+        shelf::store::set_clock(nullptr);
+        return Json(nullptr);
+    }
+    if (!it->is_number_integer()) {
+        return std::unexpected("devhost.shelf_clock: \"seconds\" deve essere un intero o null");
+    }
+    const std::chrono::system_clock::time_point at{std::chrono::seconds(it->get<std::int64_t>())};
+    shelf::store::set_clock([at] { return at; });
+    return Json(nullptr);
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -471,6 +489,7 @@ constexpr std::array controls{
     Control{"devhost.applications", applications},
     Control{"devhost.clipboard_set", clipboard_set},
     Control{"devhost.clipboard", clipboard},
+    Control{"devhost.shelf_clock", shelf_clock},
     Control{"devhost.type", type_keys},
     Control{"devhost.posted_keys", posted_keys},
     Control{"devhost.ax", ax},

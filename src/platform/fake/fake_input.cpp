@@ -24,6 +24,10 @@ struct Input {
     int change_count_reads = 0;
     // Copied by "another application" right after the next read of the types.
     std::optional<fake::pasteboard::Item> after_types;
+    // Copied during the next read of the data, counted only after the types are read again.
+    std::optional<fake::pasteboard::Item> during_read;
+    bool count_late = false;
+    bool refuse_writes = false;
     // Told of every change, unless the clipboard plays one that cannot tell.
     bool notifies = true;
     std::function<void()> notify;
@@ -78,6 +82,9 @@ void reset_input() {
     s.change_count = 0;
     s.change_count_reads = 0;
     s.after_types.reset();
+    s.during_read.reset();
+    s.count_late = false;
+    s.refuse_writes = false;
     s.notifies = true;
     s.notify = nullptr;
     s.queue.clear();
@@ -112,6 +119,11 @@ std::vector<std::string> pasteboard::types() {
         auto& s = input();
         std::scoped_lock lock(s.mutex);
         types = s.item.types;
+        if (s.count_late) {
+            s.count_late = false;
+            ++s.change_count;
+            replaced = true;
+        }
         if (s.after_types) {
             s.item = std::move(*s.after_types);
             s.after_types.reset();
@@ -125,24 +137,51 @@ std::vector<std::string> pasteboard::types() {
     return types;
 }
 
-std::optional<std::string> pasteboard::read_text() {
+namespace {
+
+pasteboard::Read read_data(std::optional<std::string> fake::pasteboard::Item::*data, std::size_t limit) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    return s.item.text;
+    if (s.during_read) {
+        s.item = std::move(*s.during_read);
+        s.during_read.reset();
+        s.count_late = true;
+    }
+    const auto& bytes = s.item.*data;
+    if (bytes && bytes->size() > limit) {
+        return std::unexpected(pasteboard::TooLarge{});
+    }
+    return bytes;
 }
 
-std::optional<std::string> pasteboard::read_png() {
-    auto& s = input();
-    std::scoped_lock lock(s.mutex);
-    return s.item.png;
+bool write_item(fake::pasteboard::Item item) {
+    {
+        auto& s = input();
+        std::scoped_lock lock(s.mutex);
+        if (s.refuse_writes) {
+            return false;
+        }
+    }
+    set_item(std::move(item));
+    return true;
 }
 
-void pasteboard::write_text(const std::string& text) {
-    set_item({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+} // namespace
+
+pasteboard::Read pasteboard::read_text(std::size_t limit) {
+    return read_data(&fake::pasteboard::Item::text, limit);
 }
 
-void pasteboard::write_png(const std::string& png) {
-    set_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
+pasteboard::Read pasteboard::read_png(std::size_t limit) {
+    return read_data(&fake::pasteboard::Item::png, limit);
+}
+
+bool pasteboard::write_text(const std::string& text) {
+    return write_item({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+}
+
+bool pasteboard::write_png(const std::string& png) {
+    return write_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
 }
 
 bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
@@ -211,6 +250,18 @@ void copy_after_next_types_read(Item item) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
     s.after_types = std::move(item);
+}
+
+void copy_during_next_read(Item item) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.during_read = std::move(item);
+}
+
+void refuse_writes(bool refused) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.refuse_writes = refused;
 }
 
 Item contents() {
