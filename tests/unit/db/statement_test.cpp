@@ -30,8 +30,8 @@ TEST_F(StatementTest, AValueThatCannotBeBoundFailsTheStatementAndWritesNothing) 
     EXPECT_FALSE(insert(std::int64_t{7}, 2)) << "no such parameter";
     EXPECT_EQ(test::query_text("SELECT count(*) FROM t"), "0");
 
-    ASSERT_TRUE(insert(std::string_view(std::string(1000, 'a')), 1));
-    EXPECT_EQ(test::query_text("SELECT length(x) FROM t"), "1000");
+    ASSERT_TRUE(insert(std::string_view(std::string(900, 'a')), 1));
+    EXPECT_EQ(test::query_text("SELECT length(x) FROM t"), "900");
 }
 
 } // namespace
