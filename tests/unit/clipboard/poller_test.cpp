@@ -113,9 +113,10 @@ TEST_F(PollerTest, ACopyBeyondTheEntryLimitIsPassedOverOnceAndTheNextOneLands) {
     const std::string largest(history::max_entry_bytes, 'y');
     copy_and_poll(text(largest));
     copy_and_poll(text("dopo"));
-    ASSERT_EQ(items().size(), 2U);
-    EXPECT_EQ(items().front().content, "dopo");
-    EXPECT_EQ(items().back().content->size(), history::max_entry_bytes);
+    const auto stored = items();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored.front().content, "dopo");
+    EXPECT_EQ(stored.back().content->size(), history::max_entry_bytes);
 }
 
 // A password copied while the previous item's text is being read, where the platform counts
