@@ -162,11 +162,8 @@ TEST_F(Brumeta, AGigabyteCopyIsPassedOverAndTheNextCopyLands) {
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak - *idle, 200 * 1024) << "KiB above the idle size";
     EXPECT_EQ(query_rows("SELECT count(*) FROM clipboard_items"), std::vector<std::string>{"2"});
-    const std::string said = "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n";
-    const std::string output = app.error_output();
-    EXPECT_NE(output.find(said), std::string::npos) << output;
-    EXPECT_EQ(output.find(said), output.rfind(said)) << "said more than once";
-    quit_from_tray(app, *tray);
+    // One line, once, and nothing else.
+    quit_from_tray(app, *tray, "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n");
 }
 
 TEST_F(Brumeta, ClipboardEntryChosenWithTheArrowsIsPastedIntoTheApplicationThatHadTheFocus) {
