@@ -31,7 +31,8 @@ void keep_last_characters(std::string& buffer, std::size_t count) {
 
 } // namespace
 
-std::optional<Expansion> on_typed(std::string& buffer, platform::keyboard::Typed typed, const Lookup& lookup) {
+std::optional<Expansion> on_typed(std::string& buffer, platform::keyboard::Typed typed,
+                                  const Lookup& lookup) {
     using Kind = platform::keyboard::Typed::Kind;
     switch (typed.kind) {
     case Kind::erase:

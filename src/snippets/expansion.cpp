@@ -93,13 +93,14 @@ void on_typed(platform::keyboard::Typed typed) {
     {
         auto& buffer = BUFFER();
         std::scoped_lock lock(buffer.mutex); // held across the lookup: buffer, then database
-        expansion = snippets::on_typed(buffer.text, typed, [](const std::string& text) -> std::optional<Trigger> {
-            auto match = store::match_trigger(text);
-            if (!match) {
-                return std::nullopt;
-            }
-            return Trigger{std::move(match->trigger), std::move(match->content)};
-        });
+        expansion =
+            snippets::on_typed(buffer.text, typed, [](const std::string& text) -> std::optional<Trigger> {
+                auto match = store::match_trigger(text);
+                if (!match) {
+                    return std::nullopt;
+                }
+                return Trigger{std::move(match->trigger), std::move(match->content)};
+            });
     }
     if (expansion) {
         paste::backspace_and_paste(expansion->backspaces, expansion->content);

@@ -11,9 +11,10 @@ namespace {
 // of that map, which an Xvfb without a keyboard of its own does not take from the XKB layout.
 const std::map<std::string, std::vector<std::string>> layouts{
     {"us",
-     {"keycode 20 = minus underscore", "keycode 34 = bracketleft braceleft", "keycode 35 = bracketright braceright",
-      "keycode 47 = semicolon colon", "keycode 48 = apostrophe quotedbl", "keycode 59 = comma less",
-      "keycode 60 = period greater", "keycode 61 = slash question"}},
+     {"keycode 20 = minus underscore", "keycode 34 = bracketleft braceleft",
+      "keycode 35 = bracketright braceright", "keycode 47 = semicolon colon",
+      "keycode 48 = apostrophe quotedbl", "keycode 59 = comma less", "keycode 60 = period greater",
+      "keycode 61 = slash question"}},
     // Italian: ';' is Shift+comma, '-' where US has '/', accented vowels right of the letters.
     {"it",
      {"keycode 20 = apostrophe question", "keycode 34 = egrave eacute", "keycode 35 = plus asterisk",
@@ -33,7 +34,8 @@ void use_layout(const std::string& layout) {
 bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (field.next_text(left) == text) {
             return true;
         }
@@ -49,7 +51,8 @@ TEST_P(SnippetLayouts, TriggersTypedInAnotherApplicationAreReplacedByTheirText) 
     auto started = start_with_modules({"snippet_manager"});
     ASSERT_TRUE(started);
     App& app = *started;
-    exec_sql("INSERT INTO snippets (trigger, content) VALUES (';sig', 'Cordiali saluti'), ('-fir', 'Firenze')");
+    exec_sql(
+        "INSERT INTO snippets (trigger, content) VALUES (';sig', 'Cordiali saluti'), ('-fir', 'Firenze')");
 
     TextField field;
     ASSERT_TRUE(field.ready());

@@ -159,19 +159,21 @@ TEST(Keyboard, StreamReportsTheCharactersOfTheLayoutAndHearsOurOwnKeys) {
     keyboard::post_key(paste::key_v, {.command = true, .shift = false});
     keyboard::post_key(paste::key_delete, {.command = false, .shift = false});
     ASSERT_TRUE(eventually([&] { return stream.typed().size() == 5; }));
-    EXPECT_EQ(stream.typed(), (std::vector<Typed>{Typed::of(U'a'), Typed::of(U':'), Typed::reset(), Typed::reset(),
-                                                   Typed::erase()}));
+    EXPECT_EQ(stream.typed(), (std::vector<Typed>{Typed::of(U'a'), Typed::of(U':'), Typed::reset(),
+                                                  Typed::reset(), Typed::erase()}));
 
     // The person's keymap changes while the stream runs: the comma key of an Italian keyboard
     // gives ';' with Shift, and 'è' sits right of P.
-    ASSERT_EQ(x11_test::run({"xmodmap", "-e", "keycode 59 = comma semicolon", "-e", "keycode 34 = egrave eacute"}),
-              0);
+    ASSERT_EQ(
+        x11_test::run({"xmodmap", "-e", "keycode 59 = comma semicolon", "-e", "keycode 34 = egrave eacute"}),
+        0);
     x11_test::press_keys("shift+comma");
     x11_test::press_keys("egrave");
     ASSERT_TRUE(eventually([&] { return stream.typed().size() == 7; }));
     EXPECT_EQ(stream.typed()[5], Typed::of(U';'));
     EXPECT_EQ(stream.typed()[6], Typed::of(U'è'));
-    ASSERT_EQ(x11_test::run({"xmodmap", "-e", "keycode 59 = comma less", "-e", "keycode 34 = bracketleft braceleft"}),
+    ASSERT_EQ(x11_test::run(
+                  {"xmodmap", "-e", "keycode 59 = comma less", "-e", "keycode 34 = bracketleft braceleft"}),
               0);
 }
 

@@ -23,7 +23,8 @@ bool is_modifier(xkb_keysym_t sym) {
 bool is_shortcut(xkb_state* state, xkb_keycode_t keycode) {
     for (const char* name : {XKB_MOD_NAME_CTRL, XKB_MOD_NAME_ALT, XKB_MOD_NAME_LOGO}) {
         const xkb_mod_index_t mod = xkb_keymap_mod_get_index(xkb_state_get_keymap(state), name);
-        if (mod != XKB_MOD_INVALID && xkb_state_mod_index_is_active(state, mod, XKB_STATE_MODS_EFFECTIVE) > 0 &&
+        if (mod != XKB_MOD_INVALID &&
+            xkb_state_mod_index_is_active(state, mod, XKB_STATE_MODS_EFFECTIVE) > 0 &&
             xkb_state_mod_index_is_consumed(state, keycode, mod) == 0) {
             return true;
         }
@@ -95,8 +96,7 @@ void TypedKeys::ComposeFree::operator()(xkb_compose_state* s) const {
     xkb_compose_state_unref(s);
 }
 
-TypedKeys::TypedKeys(xkb_state* state)
-    : state_(state), compose_(new_compose_state()) {}
+TypedKeys::TypedKeys(xkb_state* state) : state_(state), compose_(new_compose_state()) {}
 
 TypedKeys::~TypedKeys() = default;
 
@@ -105,7 +105,8 @@ std::unique_ptr<TypedKeys> TypedKeys::for_layout(const char* layout, const char*
     if (context == nullptr) {
         return nullptr;
     }
-    const xkb_rule_names names{.rules = "evdev", .model = "pc105", .layout = layout, .variant = variant, .options = ""};
+    const xkb_rule_names names{
+        .rules = "evdev", .model = "pc105", .layout = layout, .variant = variant, .options = ""};
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     xkb_context_unref(context);
     if (keymap == nullptr) {

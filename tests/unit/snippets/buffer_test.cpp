@@ -63,7 +63,11 @@ TEST(SnippetBufferTest, TypingDecidesWhatExpands) {
         {"case counts", chars(";SIG"), sig, 0, ";SIG"},
         {"any character", chars("a]"), {{"a]", "x"}}, 1, ""},
         {"accented", chars("un caffè"), {{"caffè", "☕"}}, 1, ""},
-        {"erase takes a whole character", chars(";caffè") + erase + chars("e"), {{";caffè", "x"}}, 0, ";caffe"},
+        {"erase takes a whole character",
+         chars(";caffè") + erase + chars("e"),
+         {{";caffè", "x"}},
+         0,
+         ";caffe"},
         {"beyond the BMP", chars("🙂") + erase + chars("ok"), {{"ok", "x"}}, 1, ""},
     };
     for (const auto& c : cases) {

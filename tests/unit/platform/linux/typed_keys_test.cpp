@@ -12,10 +12,34 @@ using keyboard::Typed;
 
 // X keycodes (evdev + 8) by position on a 105-key keyboard.
 enum Key : std::uint32_t {
-    tilde = 49, digit1 = 10, digit2 = 11, digit6 = 15, digit7 = 16, minus = 20, equal = 21,
-    q = 24, e = 26, i = 31, bracket_left = 34, a = 38, s = 39, g = 42, semicolon = 47,
-    comma = 59, period = 60, slash = 61, space = 65, backspace = 22, enter = 36, escape = 9,
-    left = 113, shift = 50, control = 37, alt = 64, altgr = 108, caps_lock = 66,
+    tilde = 49,
+    digit1 = 10,
+    digit2 = 11,
+    digit6 = 15,
+    digit7 = 16,
+    minus = 20,
+    equal = 21,
+    q = 24,
+    e = 26,
+    i = 31,
+    bracket_left = 34,
+    a = 38,
+    s = 39,
+    g = 42,
+    semicolon = 47,
+    comma = 59,
+    period = 60,
+    slash = 61,
+    space = 65,
+    backspace = 22,
+    enter = 36,
+    escape = 9,
+    left = 113,
+    shift = 50,
+    control = 37,
+    alt = 64,
+    altgr = 108,
+    caps_lock = 66,
 };
 
 // One tap of `key` with `held` kept down around it.
@@ -86,8 +110,13 @@ TEST(TypedKeysTest, DeadKeysAndLocksGiveTheCharacterTheyMake) {
         // German: ^ then e, ´ then a.
         {"dead circumflex", "de", {{tilde, {}}, {e, {}}, {equal, {}}, {a, {}}}, text(U"êá")},
         // French: the key right of P is a dead circumflex, with Shift a dead diaeresis.
-        {"dead keys of AZERTY", "fr", {{bracket_left, {}}, {e, {}}, {bracket_left, {shift}}, {i, {}}}, text(U"êï")},
-        {"dead key then a key it cannot compose", "de", {{tilde, {}}, {q, {}}, {s, {}}},
+        {"dead keys of AZERTY",
+         "fr",
+         {{bracket_left, {}}, {e, {}}, {bracket_left, {shift}}, {i, {}}},
+         text(U"êï")},
+        {"dead key then a key it cannot compose",
+         "de",
+         {{tilde, {}}, {q, {}}, {s, {}}},
          {Typed::reset(), Typed::of(U's')}},
         {"caps lock", "us", {{caps_lock, {}}, {s, {}}, {caps_lock, {}}, {s, {}}}, text(U"Ss")},
     };
@@ -97,8 +126,14 @@ TEST(TypedKeysTest, DeadKeysAndLocksGiveTheCharacterTheyMake) {
 }
 
 TEST(TypedKeysTest, EditingKeysAndShortcutsEraseOrReset) {
-    const std::vector<Typed> typed = typed_on(
-        "it", {{s, {}}, {backspace, {}}, {enter, {}}, {escape, {}}, {left, {}}, {s, {control}}, {s, {alt}}, {s, {}}});
+    const std::vector<Typed> typed = typed_on("it", {{s, {}},
+                                                     {backspace, {}},
+                                                     {enter, {}},
+                                                     {escape, {}},
+                                                     {left, {}},
+                                                     {s, {control}},
+                                                     {s, {alt}},
+                                                     {s, {}}});
     EXPECT_EQ(typed, (std::vector<Typed>{Typed::of(U's'), Typed::erase(), Typed::reset(), Typed::reset(),
                                          Typed::reset(), Typed::reset(), Typed::reset(), Typed::of(U's')}));
 }
