@@ -2,7 +2,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import { CommandError } from '../../transport';
-import type { Snippet } from '../../types';
+import type { Snippet } from './types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { useDesktopCapabilities } from '../settings/desktopCapabilities';
