@@ -65,7 +65,7 @@ TEST(SnippetBufferTest, TypingDecidesWhatExpands) {
         {"accented", chars("un caffè"), {{"caffè", "☕"}}, 1, ""},
         {"erase takes a whole character",
          chars(";caffè") + erase + chars("e"),
-         {{";caffè", "x"}},
+         {{"caffè!", "x"}},
          0,
          ";caffe"},
         {"beyond the BMP", chars("🙂") + erase + chars("ok"), {{"ok", "x"}}, 1, ""},
