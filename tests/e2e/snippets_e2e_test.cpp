@@ -75,7 +75,7 @@ TEST_P(SnippetLayouts, TriggersTypedInAnotherApplicationAreReplacedByTheirText) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboards, SnippetLayouts, ::testing::Values("us", "it"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param_info) { return param_info.param; });
 
 } // namespace
 } // namespace brumeta::e2e
