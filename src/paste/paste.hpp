@@ -42,9 +42,10 @@ void backspace_and_paste(std::size_t count, const std::string& text);
 bool is_terminal_class(const std::string& window_class);
 
 // The key stream reports the keys we post like any other. A listener calls this for each
-// key-down: true when it is the echo of a key posted here within the last second, which is
-// then forgotten and must be ignored (so that a paste never feeds a typed trigger).
-bool take_echo(platform::keyboard::KeyCode key);
+// typed event: true when it is the echo of a key posted here within the last second (a
+// backspace is an erase, the paste keystroke a reset), which is then forgotten and must be
+// ignored.
+bool take_echo(platform::keyboard::Typed typed);
 
 // Tests only: forgets the keys awaiting their echo.
 void reset_for_tests();

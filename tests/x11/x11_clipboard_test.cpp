@@ -132,14 +132,14 @@ TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
     EXPECT_EQ(pasteboard::read_text(limit), "di nuovo") << "the clipboard still works afterwards";
 }
 
-// Collects the stream's key codes on a thread of its own.
+// Collects what the stream reports, on a thread of its own.
 class KeyStream {
   public:
     KeyStream() {
         thread_ = std::thread([this] {
-            opened_ = keyboard::run_key_stream([this](keyboard::KeyCode k) {
+            opened_ = keyboard::run_key_stream([this](keyboard::Typed t) {
                 std::scoped_lock lock(mutex_);
-                keys_.push_back(k);
+                typed_.push_back(t);
             });
         });
     }
@@ -147,41 +147,56 @@ class KeyStream {
         keyboard::stop_key_stream();
         thread_.join();
     }
-    std::vector<keyboard::KeyCode> keys() {
+    std::vector<keyboard::Typed> typed() {
         std::scoped_lock lock(mutex_);
-        return keys_;
+        return typed_;
     }
     // The context is enabled on the stream's thread some time after it starts: press a key
     // until one arrives, then forget what arrived.
     bool wait_live() {
         const bool live = eventually([this] {
             x11_test::press_keys("Escape");
-            return !keys().empty();
+            return !typed().empty();
         });
         std::scoped_lock lock(mutex_);
-        keys_.clear();
+        typed_.clear();
         return live;
     }
 
   private:
     std::mutex mutex_;
-    std::vector<keyboard::KeyCode> keys_;
+    std::vector<keyboard::Typed> typed_;
     std::thread thread_;
     bool opened_ = false;
 };
 
-TEST(Keyboard, StreamReportsMacCodesWithoutModifiersAndHearsOurOwnKeys) {
+TEST(Keyboard, StreamReportsTheCharactersOfTheLayoutAndHearsOurOwnKeys) {
+    using keyboard::Typed;
     KeyStream stream;
     ASSERT_TRUE(stream.wait_live());
     x11_test::press_keys("a");
-    ASSERT_TRUE(eventually([&] { return stream.keys().size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 1; }));
     x11_test::press_keys("shift+semicolon");
     x11_test::press_keys("Return");
     keyboard::post_key(paste::key_v, {.command = true, .shift = false});
     keyboard::post_key(paste::key_delete, {.command = false, .shift = false});
-    ASSERT_TRUE(eventually([&] { return stream.keys().size() == 5; }))
-        << ::testing::PrintToString(stream.keys());
-    EXPECT_EQ(stream.keys(), (std::vector<keyboard::KeyCode>{0x00, 0x29, 0x24, 0x09, 0x33}));
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 5; }));
+    EXPECT_EQ(stream.typed(), (std::vector<Typed>{Typed::of(U'a'), Typed::of(U':'), Typed::reset(),
+                                                  Typed::reset(), Typed::erase()}));
+
+    // The person's keymap changes while the stream runs: the comma key of an Italian keyboard
+    // gives ';' with Shift, and 'è' sits right of P.
+    ASSERT_EQ(
+        x11_test::run({"xmodmap", "-e", "keycode 59 = comma semicolon", "-e", "keycode 34 = egrave eacute"}),
+        0);
+    x11_test::press_keys("shift+comma");
+    x11_test::press_keys("egrave");
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 7; }));
+    EXPECT_EQ(stream.typed()[5], Typed::of(U';'));
+    EXPECT_EQ(stream.typed()[6], Typed::of(U'è'));
+    ASSERT_EQ(x11_test::run(
+                  {"xmodmap", "-e", "keycode 59 = comma less", "-e", "keycode 34 = bracketleft braceleft"}),
+              0);
 }
 
 // A window with one text field, focused, whose text the test reads back.

@@ -260,19 +260,29 @@ Result clipboard(const Json& /*args*/) {
                 {"png_base64", item.png ? Json(base64_encode(*item.png)) : Json(nullptr)}};
 }
 
+// {"keys": [...]}: a string types its characters, {"key": "erase"} and {"key": "reset"} the
+// other two events of the key stream.
 Result type_keys(const Json& args) {
-    auto codes = Reader("devhost.type", args).raw();
-    if (!codes.is_object() || !codes.contains("codes") || !codes["codes"].is_array()) {
-        return std::unexpected("devhost.type: atteso {\"codes\": [codici tasto macOS]}");
+    auto raw = Reader("devhost.type", args).raw();
+    if (!raw.is_object() || !raw.contains("keys") || !raw["keys"].is_array()) {
+        return std::unexpected(
+            "devhost.type: atteso {\"keys\": [testo digitato o {\"key\": \"erase\"|\"reset\"}]}");
     }
-    std::vector<std::uint16_t> keys;
-    for (const auto& code : codes["codes"]) {
-        if (!code.is_number_unsigned() || code.get<std::uint64_t>() > 0xFFFF) {
-            return std::unexpected("devhost.type: codice tasto non valido: " + code.dump());
+    using platform::keyboard::Typed;
+    std::vector<Typed> events;
+    for (const auto& item : raw["keys"]) {
+        if (item.is_string()) {
+            auto typed = fake::keyboard::characters(item.get<std::string>());
+            events.insert(events.end(), typed.begin(), typed.end());
+        } else if (item == Json{{"key", "erase"}}) {
+            events.push_back(Typed::erase());
+        } else if (item == Json{{"key", "reset"}}) {
+            events.push_back(Typed::reset());
+        } else {
+            return std::unexpected("devhost.type: tasto non valido: " + item.dump());
         }
-        keys.push_back(static_cast<std::uint16_t>(code.get<std::uint64_t>()));
     }
-    return null_or(fake::keyboard::type(keys));
+    return null_or(fake::keyboard::type(events));
 }
 
 Result posted_keys(const Json& /*args*/) {

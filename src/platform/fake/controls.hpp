@@ -10,10 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/applications.hpp"
 #include "platform/desktop_offers.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
@@ -247,9 +249,11 @@ struct PostedKey {
     bool shift = false;
     bool operator==(const PostedKey&) const = default;
 };
-// Key-downs through the stream; returns once they, and the keys they made us post, have been
-// handled. Fails when no stream runs.
-std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes);
+// Typed events through the stream; returns once they, and the keys they made us post, have
+// been handled. Fails when no stream runs.
+std::expected<void, std::string> type(const std::vector<platform::keyboard::Typed>& events);
+// The events of typing UTF-8 `text`, one per character; a line break or a tab is a reset.
+std::vector<platform::keyboard::Typed> characters(std::string_view utf8);
 // Keystrokes posted so far, in order.
 std::vector<PostedKey> posted();
 void set_focused_class(std::optional<std::string> window_class);

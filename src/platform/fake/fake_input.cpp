@@ -1,6 +1,7 @@
 // In-memory clipboard and keyboard. The clipboard is one item (types, text, PNG) with a change
-// counter. The key stream is a queue consumed by `run_key_stream`; posted keys are logged and,
-// as on the real systems, come back through the stream while it runs.
+// counter. The key stream is a queue of typed events consumed by `run_key_stream`; posted keys
+// are logged and, as on the real systems, come back through the stream while it runs (a
+// backspace as an erase, a shortcut as a reset).
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -32,7 +33,7 @@ struct Input {
     bool notifies = true;
     std::function<void()> notify;
     // Key stream.
-    std::deque<keyboard::KeyCode> queue;
+    std::deque<keyboard::Typed> queue;
     std::uint64_t queued = 0;  // keys ever queued
     std::uint64_t handled = 0; // keys the consumer came back from
     bool running = false;
@@ -184,7 +185,7 @@ bool pasteboard::write_png(const std::string& png) {
     return write_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
 }
 
-bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
+bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
     auto& s = input();
     std::unique_lock lock(s.mutex);
     if (s.fail_stream) {
@@ -197,10 +198,10 @@ bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
         if (s.stopped) {
             break;
         }
-        const KeyCode key = s.queue.front();
+        const Typed typed = s.queue.front();
         s.queue.pop_front();
         lock.unlock();
-        on_key_down(key);
+        on_typed(typed);
         lock.lock();
         ++s.handled;
         s.changed.notify_all();
@@ -228,7 +229,9 @@ void keyboard::post_key(KeyCode key, Modifiers modifiers) {
     std::scoped_lock lock(s.mutex);
     s.posted.push_back({key, modifiers.command, modifiers.shift});
     if (s.running) {
-        s.queue.push_back(key); // the echo every key stream reports
+        // The echo every key stream reports. Only Backspace and shortcuts are ever posted.
+        constexpr KeyCode key_delete = 51;
+        s.queue.push_back(key == key_delete && !modifiers.command ? Typed::erase() : Typed::reset());
         ++s.queued;
         s.changed.notify_all();
     }
@@ -286,15 +289,15 @@ int change_count_reads() {
 
 namespace fake::keyboard {
 
-std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes) {
+std::expected<void, std::string> type(const std::vector<platform::keyboard::Typed>& events) {
     auto& s = input();
     std::unique_lock lock(s.mutex);
     if (!s.changed.wait_for(lock, std::chrono::seconds(5), [&s] { return s.running || s.stopped; }) ||
         !s.running) {
         return std::unexpected("nessun flusso di tasti in ascolto");
     }
-    for (auto code : codes) {
-        s.queue.push_back(code);
+    for (auto typed : events) {
+        s.queue.push_back(typed);
         ++s.queued;
     }
     s.changed.notify_all();
@@ -304,6 +307,22 @@ std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes) {
         return std::unexpected("i tasti non sono stati gestiti in tempo");
     }
     return {};
+}
+
+std::vector<platform::keyboard::Typed> characters(std::string_view utf8) {
+    using platform::keyboard::Typed;
+    std::vector<Typed> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = (c << 6U) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
+        }
+        i += length;
+        out.push_back(c == U'\n' || c == U'\t' ? Typed::reset() : Typed::of(c));
+    }
+    return out;
 }
 
 std::vector<PostedKey> posted() {

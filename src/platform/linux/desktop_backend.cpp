@@ -134,8 +134,8 @@ void hotkey_facility::watch_assigned_triggers(std::function<void()> on_change) {
     }
 }
 
-bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
-    return desktop_backend().keyboard.run_key_stream(on_key_down);
+bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
+    return desktop_backend().keyboard.run_key_stream(on_typed);
 }
 std::optional<std::string> keyboard::key_stream_unavailable() {
     if (desktop_backend().keyboard.key_stream || session::display() != session::Display::wayland) {

@@ -54,7 +54,7 @@ struct KeyboardBackend {
     const char* means = "none";
     bool key_stream = false;
     bool typing = false;
-    bool (*run_key_stream)(const std::function<void(keyboard::KeyCode)>&) = nullptr;
+    bool (*run_key_stream)(const std::function<void(keyboard::Typed)>&) = nullptr;
     void (*stop_key_stream)() = nullptr;
     void (*post_key)(keyboard::KeyCode, keyboard::Modifiers) = nullptr;
     std::optional<std::string> (*focused_window_class)() = nullptr;
