@@ -13,6 +13,7 @@
 
 #include "platform/applications.hpp"
 #include "platform/desktop_offers.hpp"
+#include "platform/file_chooser.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
@@ -161,6 +162,13 @@ namespace workspace {
 std::vector<std::string> opened_addresses();
 void fail_open(std::optional<std::string> error);
 } // namespace workspace
+
+namespace file_chooser {
+// What the next dialog answers (nothing: the person cancels); with none set, it is cancelled.
+void answer_next(std::optional<std::filesystem::path> path);
+// Every dialog shown, in order.
+std::vector<platform::file_chooser::Request> asked();
+} // namespace file_chooser
 
 namespace applications {
 // What `platform::applications::installed` answers from now on (in that order).
