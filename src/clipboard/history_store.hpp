@@ -53,6 +53,9 @@ inline constexpr const char* max_items_key = "clipboard_manager.max_items";
 // the text ("%" and "_" stay wildcards). Rows that cannot be read are skipped.
 std::expected<std::vector<ClipboardItem>, std::string> list(const std::string& search);
 
+// One entry as `list` gives it; nothing when there is no such entry.
+std::expected<std::optional<ClipboardItem>, std::string> read_item(std::int64_t id);
+
 // Appends a text entry unless it equals the newest text entry. Errors are not reported
 // beyond the result: false when the database refused the entry.
 bool store_text(const std::string& text);

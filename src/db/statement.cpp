@@ -43,6 +43,14 @@ std::string Statement::error_text() const {
     return bind_error_ != SQLITE_OK ? sqlite3_errstr(bind_error_) : sqlite3_errmsg(db_);
 }
 
+void Statement::bind_real(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
+
+double Statement::column_real(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
 int Statement::column_type(int column) const {
     return sqlite3_column_type(stmt_, column);
 }

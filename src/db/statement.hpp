@@ -24,6 +24,7 @@ class Statement {
     // A value that cannot be bound (too big, no such parameter) makes step() fail with its code.
     void bind(int index, std::string_view text);
     void bind(int index, std::int64_t value);
+    void bind_real(int index, double value);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
@@ -31,6 +32,7 @@ class Statement {
 
     [[nodiscard]] int column_type(int column) const;
     [[nodiscard]] std::int64_t column_int64(int column) const;
+    [[nodiscard]] double column_real(int column) const;
     [[nodiscard]] std::string column_text(int column) const;
 
     // Runs to completion; fails with SQLite's error text.

@@ -5,6 +5,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace brumeta::text {
@@ -143,6 +144,37 @@ std::string lower(std::string_view s) {
             encode(ends_word(cps, i) ? 0x03C2 : 0x03C3, out);
         } else {
             encode(utf8proc_tolower(c), out);
+        }
+    }
+    return out;
+}
+
+std::string fold(std::string_view s) {
+    std::string lowered = lower(s);
+    const bool ascii =
+        std::ranges::all_of(lowered, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) {
+        return lowered;
+    }
+    std::string out;
+    out.reserve(lowered.size());
+    // A canonical decomposition is at most four code points long in current Unicode; eight
+    // leaves room, and a longer one is kept whole rather than cut.
+    constexpr utf8proc_ssize_t room = 8;
+    utf8proc_int32_t parts[room];
+    for (const auto c : decode(lowered)) {
+        int boundclass = UTF8PROC_BOUNDCLASS_START;
+        const auto n = utf8proc_decompose_char(c, parts, room, UTF8PROC_DECOMPOSE, &boundclass);
+        if (n <= 0 || n > room) {
+            encode(c, out);
+            continue;
+        }
+        for (utf8proc_ssize_t i = 0; i < n; ++i) {
+            const auto category = utf8proc_category(parts[i]);
+            if (category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_MC &&
+                category != UTF8PROC_CATEGORY_ME) {
+                encode(parts[i], out);
+            }
         }
     }
     return out;

@@ -20,6 +20,11 @@ bool is_blank(std::string_view text);
 // Bytes that are not valid UTF-8 become U+FFFD.
 std::string lower(std::string_view text);
 
+// The text as searches compare it: lower-cased as above, then canonically decomposed with the
+// combining marks dropped, so "Città" and "CITTA" both give "citta". ASCII text is only
+// lower-cased. Bytes that are not valid UTF-8 become U+FFFD.
+std::string fold(std::string_view text);
+
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 

@@ -15,6 +15,7 @@
 
 #include "platform/applications.hpp"
 #include "platform/desktop_offers.hpp"
+#include "platform/file_chooser.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
@@ -172,6 +173,13 @@ namespace workspace {
 std::vector<std::string> opened_addresses();
 void fail_open(std::optional<std::string> error);
 } // namespace workspace
+
+namespace file_chooser {
+// What the next dialog answers (nothing: the person cancels); with none set, it is cancelled.
+void answer_next(std::optional<std::filesystem::path> path);
+// Every dialog shown, in order.
+std::vector<platform::file_chooser::Request> asked();
+} // namespace file_chooser
 
 namespace applications {
 // What `platform::applications::installed` answers from now on (in that order).

@@ -10,6 +10,7 @@ import { useOfferedKeys } from '../settings/moduleDetails';
 import { Subsection } from '../settings/Subsection';
 import { HotkeyStateNote } from '../settings/hotkeyStates';
 import { TRIGGER_RULE, triggerProblem } from './triggerHint';
+import { SnippetFileControls } from './SnippetFileControls';
 import { useHotkey } from '../settings/useHotkey';
 
 export const PAUSED_POLL_MS = 1500;
@@ -126,6 +127,9 @@ export function SnippetSection() {
           )}
         </div>
       )}
+      <Subsection title="File di snippet">
+        <SnippetFileControls onImported={loadList} />
+      </Subsection>
       {hotkey.spec && (
         <Subsection title="Hotkey pausa/ripresa espansione">
           {paused !== null && (
