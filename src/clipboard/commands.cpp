@@ -6,6 +6,7 @@
 
 #include "clipboard/history_store.hpp"
 #include "clipboard/module.hpp"
+#include "clipboard/paste_queue.hpp"
 #include "paste/paste.hpp"
 #include "windows/panels.hpp"
 
@@ -67,7 +68,11 @@ command::Result delete_item(const command::Reader& args) {
     if (!id) {
         return std::unexpected(id.error());
     }
-    return command::null_or(history::delete_item(*id));
+    auto deleted = history::delete_item(*id);
+    if (deleted) {
+        paste_queue::remove(*id);
+    }
+    return command::null_or(deleted);
 }
 
 command::Result get_max_items(const command::Reader& /*args*/) {
@@ -82,12 +87,11 @@ command::Result set_max_items(const command::Reader& args) {
     return command::null_or(history::set_max_items(*value));
 }
 
-command::Result paste(const command::Reader& args) {
-    auto id = args.integer("id");
-    if (!id) {
-        return std::unexpected(id.error());
-    }
-    auto entry = history::read_entry(*id);
+namespace {
+
+// Hides the panel and pastes the entry into the application that had the focus before it.
+std::expected<void, std::string> paste_entry(std::int64_t id) {
+    auto entry = history::read_entry(id);
     if (!entry) {
         return std::unexpected(entry.error());
     }
@@ -108,6 +112,73 @@ command::Result paste(const command::Reader& args) {
     } else {
         paste::paste_text(*entry->content);
     }
+    return {};
+}
+
+// The queued entries, in order, as `clipboard_list` gives them; entries no longer in the
+// history leave the queue.
+command::Result queue_json() {
+    auto out = command::Json::array();
+    for (const auto id : paste_queue::ids()) {
+        auto item = history::read_item(id);
+        if (!item) {
+            return std::unexpected(item.error());
+        }
+        if (*item) {
+            out.push_back(history::to_json(**item));
+        } else {
+            paste_queue::remove(id);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+command::Result paste(const command::Reader& args) {
+    auto id = args.integer("id");
+    if (!id) {
+        return std::unexpected(id.error());
+    }
+    return command::null_or(paste_entry(*id));
+}
+
+command::Result queue_list(const command::Reader& /*args*/) {
+    return queue_json();
+}
+
+command::Result queue_add(const command::Reader& args) {
+    auto id = args.integer("id");
+    if (!id) {
+        return std::unexpected(id.error());
+    }
+    auto item = history::read_item(*id);
+    if (!item) {
+        return std::unexpected(item.error());
+    }
+    if (!*item) {
+        return std::unexpected("voce non più nello storico");
+    }
+    paste_queue::add(*id);
+    return queue_json();
+}
+
+command::Result queue_paste_next(const command::Reader& /*args*/) {
+    // An entry deleted meanwhile is skipped: the next one is what the person expects.
+    while (const auto id = paste_queue::take_next()) {
+        auto item = history::read_item(*id);
+        if (!item) {
+            return std::unexpected(item.error());
+        }
+        if (*item) {
+            return command::null_or(paste_entry(*id));
+        }
+    }
+    return std::unexpected("la coda da incollare è vuota");
+}
+
+command::Result queue_clear(const command::Reader& /*args*/) {
+    paste_queue::clear();
     return command::Json(nullptr);
 }
 
@@ -119,6 +190,10 @@ std::span<const command::Row> rows() {
         command::Row{"clipboard_get_max_items", get_max_items},
         command::Row{"clipboard_set_max_items", set_max_items},
         command::Row{"clipboard_paste", paste},
+        command::Row{"clipboard_queue_list", queue_list},
+        command::Row{"clipboard_queue_add", queue_add},
+        command::Row{"clipboard_queue_paste_next", queue_paste_next},
+        command::Row{"clipboard_queue_clear", queue_clear},
     };
     return table;
 }

@@ -17,4 +17,10 @@ command::Result get_max_items(const command::Reader& args); // clipboard_get_max
 command::Result set_max_items(const command::Reader& args); // clipboard_set_max_items
 command::Result paste(const command::Reader& args);         // clipboard_paste
 
+// The paste queue: entries added with Shift+Enter, pasted one by one with Enter.
+command::Result queue_list(const command::Reader& args);       // clipboard_queue_list
+command::Result queue_add(const command::Reader& args);        // clipboard_queue_add
+command::Result queue_paste_next(const command::Reader& args); // clipboard_queue_paste_next
+command::Result queue_clear(const command::Reader& args);      // clipboard_queue_clear
+
 } // namespace brumeta::clipboard::commands

@@ -72,6 +72,32 @@ std::expected<std::vector<ClipboardItem>, std::string> list(const std::string& s
     });
 }
 
+std::expected<std::optional<ClipboardItem>, std::string> read_item(std::int64_t id) {
+    return db::with_conn([id](sqlite3* conn) -> std::expected<std::optional<ClipboardItem>, std::string> {
+        db::Statement stmt(conn, "SELECT kind, content, image_path, pinned, created_at FROM clipboard_items "
+                                 "WHERE id = ?1 AND kind IS NOT NULL");
+        if (!stmt.ok()) {
+            return std::unexpected(stmt.prepare_error());
+        }
+        stmt.bind(1, id);
+        const int rc = stmt.step();
+        if (rc == SQLITE_DONE) {
+            return std::nullopt;
+        }
+        if (rc != SQLITE_ROW) {
+            return std::unexpected(stmt.error_text());
+        }
+        return ClipboardItem{
+            .id = id,
+            .kind = stmt.column_text(0),
+            .content = nullable_text(stmt, 1),
+            .image_path = nullable_text(stmt, 2),
+            .pinned = stmt.column_int64(3) != 0,
+            .created_at = stmt.column_text(4),
+        };
+    });
+}
+
 bool store_text(const std::string& text) {
     return db::with_conn([&text](sqlite3* conn) {
         {

@@ -3,6 +3,7 @@
 // once; the image files named by `image_path` are removed together with their rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -39,6 +40,10 @@ struct ClipboardItem {
 
 nlohmann::ordered_json to_json(const ClipboardItem& item);
 
+// The largest text or image an entry holds; a bigger copy is not read past this size and is
+// not recorded (the history lists its texts to the panel in full, and keeps them in one file).
+inline constexpr std::size_t max_entry_bytes = std::size_t{32} << 20;
+
 inline constexpr std::int64_t default_max_items = 200;
 inline constexpr std::int64_t min_max_items = 10;
 inline constexpr std::int64_t max_max_items = 5000;
@@ -47,6 +52,9 @@ inline constexpr const char* max_items_key = "clipboard_manager.max_items";
 // Up to 200 entries, pinned first, newest first; `search` is matched with LIKE anywhere in
 // the text ("%" and "_" stay wildcards). Rows that cannot be read are skipped.
 std::expected<std::vector<ClipboardItem>, std::string> list(const std::string& search);
+
+// One entry as `list` gives it; nothing when there is no such entry.
+std::expected<std::optional<ClipboardItem>, std::string> read_item(std::int64_t id);
 
 // Appends a text entry unless it equals the newest text entry. Errors are not reported
 // beyond the result: false when the database refused the entry.

@@ -5,6 +5,7 @@
 
 #include "clipboard/commands.hpp"
 #include "clipboard/history_store.hpp"
+#include "clipboard/paste_queue.hpp"
 #include "clipboard/poller.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "windows/panels.hpp"
@@ -29,7 +30,11 @@ const modules::Module& module() {
         .commands = commands::rows(),
         .schema = history::schema,
         .sync = sync,
-        .reset_for_tests = poller::reset_for_tests,
+        .reset_for_tests =
+            [] {
+                poller::reset_for_tests();
+                paste_queue::clear();
+            },
     };
     return row;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "launcher/name_index.hpp"
+#include "launcher/usage_store.hpp"
 #include "platform/applications.hpp"
 #include "platform/workspace.hpp"
 #include "text/unicode_text.hpp"
@@ -35,7 +36,7 @@ void reindex() {
     for (auto& app : platform::applications::installed()) {
         entries.push_back({.name = text::valid_utf8(app.name), .path = text::valid_utf8(app.path)});
     }
-    INDEX().replace(ordered(std::move(entries)));
+    INDEX().replace(ordered(std::move(entries)), usage_store::keys());
 }
 
 std::vector<AppEntry> search(std::string_view query) {
@@ -52,8 +53,16 @@ std::expected<void, std::string> open(const std::string& path) {
     return platform::workspace::open_path(path);
 }
 
+void set_use(std::string_view path, double key) {
+    INDEX().set_use(path, key);
+}
+
+void clear_uses() {
+    INDEX().clear_uses();
+}
+
 void reset_for_tests() {
-    INDEX().replace({});
+    INDEX().replace({}, {});
 }
 
 } // namespace brumeta::launcher::apps

@@ -18,8 +18,13 @@ constexpr std::size_t max_results = 8;
 // Rebuilds the index from the platform's list. Lists outside the lock; swaps under it.
 void reindex();
 
-// Up to 8 entries whose name contains the query in any letter case, in index order.
+// Up to 8 entries whose name contains the query, ignoring letter case and accents, best first
+// (see ranking.hpp).
 std::vector<AppEntry> search(std::string_view query);
+
+// The frecency of the entry at `path` (ranking.hpp); forgetting every entry's.
+void set_use(std::string_view path, double key);
+void clear_uses();
 
 // Starts the application, file or folder at `path` with its default handler; does not wait.
 // A path that does not exist is an error, as is anything the system refuses to start.

@@ -6,6 +6,7 @@
 #include "launcher/files.hpp"
 #include "launcher/module.hpp"
 #include "launcher/search.hpp"
+#include "launcher/uses.hpp"
 
 namespace brumeta::launcher::commands {
 
@@ -26,7 +27,23 @@ command::Result open(const command::Reader& args) {
     if (!path) {
         return std::unexpected(path.error());
     }
-    return command::null_or(apps::open(*path));
+    auto opened = apps::open(*path);
+    if (opened) {
+        uses::record_open(*path);
+    }
+    return command::null_or(opened);
+}
+
+command::Result get_rank_by_use(const command::Reader& /*args*/) {
+    return command::Json(uses::ranking_by_use());
+}
+
+command::Result set_rank_by_use(const command::Reader& args) {
+    auto value = args.boolean("value");
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    return command::null_or(uses::set_ranking_by_use(*value));
 }
 
 command::Result reindex(const command::Reader& /*args*/) {
@@ -39,6 +56,8 @@ std::span<const command::Row> rows() {
         command::Row{"launcher_get_hotkey_label", get_hotkey_label},
         command::Row{"launcher_search", search},
         command::Row{"launcher_open", open},
+        command::Row{"launcher_get_rank_by_use", get_rank_by_use},
+        command::Row{"launcher_set_rank_by_use", set_rank_by_use},
         command::Row{.name = "launcher_reindex", .run = reindex, .runs = command::Runs::off_ui_loop},
     };
     return table;

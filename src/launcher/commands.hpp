@@ -13,6 +13,8 @@ std::span<const command::Row> rows();
 command::Result get_hotkey_label(const command::Reader& args); // launcher_get_hotkey_label
 command::Result search(const command::Reader& args);           // launcher_search
 command::Result open(const command::Reader& args);             // launcher_open
+command::Result get_rank_by_use(const command::Reader& args);  // launcher_get_rank_by_use
+command::Result set_rank_by_use(const command::Reader& args);  // launcher_set_rank_by_use
 command::Result reindex(const command::Reader& args);          // launcher_reindex
 
 } // namespace brumeta::launcher::commands

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "launcher/ranking.hpp"
+#include "launcher/usage_store.hpp"
 #include "text/unicode_text.hpp"
 
 namespace brumeta::launcher::files {
@@ -19,6 +21,7 @@ namespace {
 struct Index {
     std::mutex mutex;
     Listing listing;
+    ranking::Ranker ranker; // over the listing's folded names
 };
 
 Index& INDEX() {
@@ -108,6 +111,24 @@ class Walk {
     Listing& out_;
 };
 
+// The listing's names in a ranker, with the frecency of the paths that have one.
+ranking::Ranker ranker_for(const Listing& listing, const usage_store::Keys& keys) {
+    std::vector<std::string_view> names;
+    names.reserve(listing.size());
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        names.push_back(listing.folded_name(i));
+    }
+    ranking::Ranker ranker(std::move(names));
+    if (!keys.empty()) {
+        for (std::size_t i = 0; i < listing.size(); ++i) {
+            if (const auto key = keys.find(listing.path(i)); key != keys.end()) {
+                ranker.set_use({static_cast<std::uint32_t>(i), key->second});
+            }
+        }
+    }
+    return ranker;
+}
+
 } // namespace
 
 char* Listing::room_for(std::size_t size) {
@@ -128,24 +149,24 @@ void Listing::add(std::string_view path, std::size_t name_size, bool is_dir) {
     std::string non_ascii;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) >= 0x80) {
-            non_ascii = text::lower(name);
+            non_ascii = text::fold(name);
             break;
         }
     }
-    const std::size_t lowered_size = non_ascii.empty() ? name_size : non_ascii.size();
-    char* at = room_for(path.size() + lowered_size);
+    const std::size_t folded_size = non_ascii.empty() ? name_size : non_ascii.size();
+    char* at = room_for(path.size() + folded_size);
     // Texts of known length, not C strings: nothing here is read up to a terminator.
     std::copy(path.begin(), path.end(), at);
-    char* lowered = at + path.size();
+    char* folded = at + path.size();
     if (non_ascii.empty()) {
         for (const char c : name) {
-            *lowered++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            *folded++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
     } else {
-        std::copy(non_ascii.begin(), non_ascii.end(), lowered);
+        std::copy(non_ascii.begin(), non_ascii.end(), folded);
     }
     slots_.push_back({at, static_cast<std::uint32_t>(path.size()), static_cast<std::uint32_t>(name_size),
-                      static_cast<std::uint32_t>(lowered_size), is_dir});
+                      static_cast<std::uint32_t>(folded_size), is_dir});
 }
 
 FileEntry Listing::entry(std::size_t i) const {
@@ -156,9 +177,14 @@ FileEntry Listing::entry(std::size_t i) const {
             .is_dir = s.is_dir};
 }
 
-std::string_view Listing::lowered_name(std::size_t i) const {
+std::string_view Listing::folded_name(std::size_t i) const {
     const Slot& s = slots_[i];
-    return {s.path + s.path_size, s.lowered_size};
+    return {s.path + s.path_size, s.folded_size};
+}
+
+std::string_view Listing::path(std::size_t i) const {
+    const Slot& s = slots_[i];
+    return {s.path, s.path_size};
 }
 
 std::vector<FileEntry> Listing::entries() const {
@@ -185,33 +211,50 @@ void reindex() {
         return;
     }
     Listing listing = list_folder(home);
+    ranking::Ranker ranker = ranker_for(listing, usage_store::keys());
     {
         auto& index = INDEX();
         std::scoped_lock lock(index.mutex);
         std::swap(index.listing, listing);
+        std::swap(index.ranker, ranker);
     }
     // The old listing is freed here, after the lock.
 }
 
 std::vector<FileEntry> search(std::string_view query) {
-    const std::string needle = text::lower(query);
+    const std::string needle = text::fold(query);
     std::vector<FileEntry> out;
     auto& index = INDEX();
     std::scoped_lock lock(index.mutex);
-    const Listing& listing = index.listing;
-    for (std::size_t i = 0; i < listing.size() && out.size() < max_results; ++i) {
-        if (listing.lowered_name(i).find(needle) != std::string_view::npos) {
-            out.push_back(listing.entry(i));
-        }
+    for (const auto i : index.ranker.best(needle, max_results)) {
+        out.push_back(index.listing.entry(i));
     }
     return out;
 }
 
+void set_use(std::string_view path, double key) {
+    auto& index = INDEX();
+    std::scoped_lock lock(index.mutex);
+    for (std::size_t i = 0; i < index.listing.size(); ++i) {
+        if (index.listing.path(i) == path) {
+            index.ranker.set_use({static_cast<std::uint32_t>(i), key});
+        }
+    }
+}
+
+void clear_uses() {
+    auto& index = INDEX();
+    std::scoped_lock lock(index.mutex);
+    index.ranker.clear_uses();
+}
+
 void reset_for_tests() {
     Listing empty;
+    ranking::Ranker none;
     auto& index = INDEX();
     std::scoped_lock lock(index.mutex);
     std::swap(index.listing, empty);
+    std::swap(index.ranker, none);
 }
 
 } // namespace brumeta::launcher::files

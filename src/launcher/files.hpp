@@ -19,8 +19,8 @@ constexpr std::size_t max_entries = 20000;
 constexpr int max_depth = 4; // the home folder is depth 0
 constexpr std::size_t max_results = 8;
 
-// Entries in walk order, packed into blocks of text: each path with its name lower-cased once
-// beside it, so a rebuild allocates almost nothing per entry and a search scans names only.
+// Entries in walk order, packed into blocks of text: each path with its name folded once
+// (text::fold) beside it, so a rebuild allocates almost nothing per entry and a search scans names only.
 // The blocks are small enough to come from the heap rather than fresh pages of their own, so a
 // rebuild reuses the memory the previous one gave back.
 class Listing {
@@ -29,16 +29,17 @@ class Listing {
     void add(std::string_view path, std::size_t name_size, bool is_dir);
     std::size_t size() const { return slots_.size(); }
     FileEntry entry(std::size_t i) const;
-    std::string_view lowered_name(std::size_t i) const;
+    std::string_view folded_name(std::size_t i) const;
+    std::string_view path(std::size_t i) const;
     std::vector<FileEntry> entries() const;
     void reserve(std::size_t entries) { slots_.reserve(entries); }
 
   private:
     struct Slot {
-        const char* path; // the lower-cased name follows it
+        const char* path; // the folded name follows it
         std::uint32_t path_size;
         std::uint32_t name_size;
-        std::uint32_t lowered_size;
+        std::uint32_t folded_size;
         bool is_dir;
     };
     static constexpr std::size_t block_size = std::size_t{32} * 1024;
@@ -57,8 +58,13 @@ Listing list_folder(const std::string& folder);
 // Rebuilds the index from $HOME (left as it was when HOME is missing). Walks outside the lock.
 void reindex();
 
-// Up to 8 entries whose name contains the query in any letter case, in walk order.
+// Up to 8 entries whose name contains the query, ignoring letter case and accents, best first
+// (see ranking.hpp).
 std::vector<FileEntry> search(std::string_view query);
+
+// The frecency of the entry at `path` (ranking.hpp); forgetting every entry's.
+void set_use(std::string_view path, double key);
+void clear_uses();
 
 // Empties the index (tests).
 void reset_for_tests();

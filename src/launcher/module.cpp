@@ -12,6 +12,7 @@
 #include "launcher/apps.hpp"
 #include "launcher/commands.hpp"
 #include "launcher/files.hpp"
+#include "launcher/usage_store.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::launcher {
@@ -66,6 +67,7 @@ const modules::Module& module() {
                                              .always_on_top = true,
                                              .hide_on_focus_loss = true},
         .commands = commands::rows(),
+        .schema = usage_store::schema,
         .sync = sync,
         .tray_accelerator = active_hotkey_accelerator,
         .reset_for_tests =

@@ -1,11 +1,14 @@
-// A list of entries with their names lower-cased once, searched by substring under a mutex.
+// A list of entries with their names folded once, ranked against a query under a mutex.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "launcher/ranking.hpp"
+#include "launcher/usage_store.hpp"
 #include "text/unicode_text.hpp"
 
 namespace brumeta::launcher {
@@ -13,38 +16,66 @@ namespace brumeta::launcher {
 template <typename Entry>
 class NameIndex {
   public:
-    // Lower-cases the names outside the lock, then swaps the contents; the old ones are freed
-    // after the lock is released, so a search never waits for that.
-    void replace(std::vector<Entry> entries) {
-        std::vector<std::string> lowered;
-        lowered.reserve(entries.size());
-        for (const auto& e : entries) {
-            lowered.push_back(text::lower(e.name));
+    // Folds the names and sorts them outside the lock, then swaps the contents; the old ones
+    // are freed after the lock is released, so a search never waits for that.
+    void replace(std::vector<Entry> entries, const usage_store::Keys& keys) {
+        Contents next;
+        next.entries = std::move(entries);
+        next.folded = std::make_unique<std::string[]>(next.entries.size());
+        std::vector<std::string_view> views;
+        views.reserve(next.entries.size());
+        for (std::size_t i = 0; i < next.entries.size(); ++i) {
+            next.folded[i] = text::fold(next.entries[i].name);
+            views.emplace_back(next.folded[i]);
+        }
+        next.ranker = ranking::Ranker(std::move(views));
+        if (!keys.empty()) {
+            for (std::size_t i = 0; i < next.entries.size(); ++i) {
+                if (const auto key = keys.find(next.entries[i].path); key != keys.end()) {
+                    next.ranker.set_use({static_cast<std::uint32_t>(i), key->second});
+                }
+            }
         }
         {
             std::scoped_lock lock(mutex_);
-            entries_.swap(entries);
-            lowered_.swap(lowered);
+            std::swap(contents_, next);
         }
     }
 
-    // Copies of the first `limit` entries whose lower-cased name contains the lower-cased query.
+    // Copies of up to `limit` entries matching the query, best first.
     std::vector<Entry> search(std::string_view query, std::size_t limit) {
-        const std::string needle = text::lower(query);
+        const std::string needle = text::fold(query);
         std::vector<Entry> out;
         std::scoped_lock lock(mutex_);
-        for (std::size_t i = 0; i < entries_.size() && out.size() < limit; ++i) {
-            if (lowered_[i].find(needle) != std::string::npos) {
-                out.push_back(entries_[i]);
-            }
+        for (const auto i : contents_.ranker.best(needle, limit)) {
+            out.push_back(contents_.entries[i]);
         }
         return out;
     }
 
+    // The frecency of the entries whose path is `path`.
+    void set_use(std::string_view path, double key) {
+        std::scoped_lock lock(mutex_);
+        for (std::size_t i = 0; i < contents_.entries.size(); ++i) {
+            if (contents_.entries[i].path == path) {
+                contents_.ranker.set_use({static_cast<std::uint32_t>(i), key});
+            }
+        }
+    }
+
+    void clear_uses() {
+        std::scoped_lock lock(mutex_);
+        contents_.ranker.clear_uses();
+    }
+
   private:
+    struct Contents {
+        std::vector<Entry> entries;
+        std::unique_ptr<std::string[]> folded; // never moves, so the ranker's views stay valid
+        ranking::Ranker ranker;
+    };
     std::mutex mutex_;
-    std::vector<Entry> entries_;
-    std::vector<std::string> lowered_;
+    Contents contents_;
 };
 
 } // namespace brumeta::launcher

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "snippets/expansion.hpp"
+#include "snippets/file_transfer.hpp"
 #include "snippets/store.hpp"
 
 namespace brumeta::snippets::commands {
@@ -48,12 +49,35 @@ command::Result is_paused(const command::Reader& /*args*/) {
     return command::Json(expansion::is_paused());
 }
 
+command::Result export_file(const command::Reader& /*args*/) {
+    return file_transfer::export_to_chosen_file();
+}
+
+command::Result import_preview(const command::Reader& /*args*/) {
+    return file_transfer::preview_chosen_file();
+}
+
+command::Result import_confirm(const command::Reader& /*args*/) {
+    return file_transfer::import_previewed();
+}
+
+command::Result import_cancel(const command::Reader& /*args*/) {
+    file_transfer::forget_preview();
+    return command::Json(nullptr);
+}
+
 std::span<const command::Row> rows() {
     static constexpr std::array table{
         command::Row{"snippets_list", list},
         command::Row{"snippets_create", create},
         command::Row{"snippets_delete", delete_snippet},
         command::Row{"snippets_is_paused", is_paused},
+        // The file dialog waits for the person: off the UI loop, which runs the dialog.
+        command::Row{.name = "snippets_export", .run = export_file, .runs = command::Runs::off_ui_loop},
+        command::Row{
+            .name = "snippets_import_preview", .run = import_preview, .runs = command::Runs::off_ui_loop},
+        command::Row{"snippets_import_confirm", import_confirm},
+        command::Row{"snippets_import_cancel", import_cancel},
     };
     return table;
 }

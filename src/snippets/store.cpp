@@ -85,6 +85,31 @@ std::expected<void, std::string> create(const std::string& trigger, const std::s
     return done;
 }
 
+std::expected<void, std::string> put_all(const std::vector<std::pair<std::string, std::string>>& snippets) {
+    auto done = db::with_conn([&](sqlite3* conn) -> std::expected<void, std::string> {
+        if (auto begun = db::Statement(conn, "BEGIN IMMEDIATE").run(); !begun) {
+            return begun;
+        }
+        for (const auto& [trigger, content] : snippets) {
+            db::Statement stmt(conn, "INSERT INTO snippets (trigger, content) VALUES (?1, ?2) "
+                                     "ON CONFLICT(trigger) DO UPDATE SET content = excluded.content");
+            stmt.bind(1, trigger);
+            stmt.bind(2, content);
+            if (auto put = stmt.run(); !put) {
+                (void)db::Statement(conn, "ROLLBACK").run();
+                return put;
+            }
+        }
+        auto committed = db::Statement(conn, "COMMIT").run();
+        if (!committed) {
+            (void)db::Statement(conn, "ROLLBACK").run();
+        }
+        return committed;
+    });
+    invalidate_cache();
+    return done;
+}
+
 std::expected<void, std::string> delete_snippet(std::int64_t id) {
     auto done = db::with_conn([id](sqlite3* conn) -> std::expected<void, std::string> {
         db::Statement stmt(conn, "DELETE FROM snippets WHERE id = ?1");

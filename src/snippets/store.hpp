@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,10 @@ std::expected<std::vector<Snippet>, std::string> list();
 
 // Stores both texts exactly as given; a repeated trigger fails with SQLite's text.
 std::expected<void, std::string> create(const std::string& trigger, const std::string& content);
+
+// Creates the triggers that are new and replaces the content of those that exist, all or
+// nothing (one transaction); fails with SQLite's text.
+std::expected<void, std::string> put_all(const std::vector<std::pair<std::string, std::string>>& snippets);
 
 // A missing id is not an error.
 std::expected<void, std::string> delete_snippet(std::int64_t id);

@@ -5,6 +5,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace brumeta::text {
@@ -148,6 +149,37 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+std::string fold(std::string_view s) {
+    std::string lowered = lower(s);
+    const bool ascii =
+        std::ranges::all_of(lowered, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) {
+        return lowered;
+    }
+    std::string out;
+    out.reserve(lowered.size());
+    // A canonical decomposition is at most four code points long in current Unicode; eight
+    // leaves room, and a longer one is kept whole rather than cut.
+    constexpr utf8proc_ssize_t room = 8;
+    utf8proc_int32_t parts[room];
+    for (const auto c : decode(lowered)) {
+        int boundclass = UTF8PROC_BOUNDCLASS_START;
+        const auto n = utf8proc_decompose_char(c, parts, room, UTF8PROC_DECOMPOSE, &boundclass);
+        if (n <= 0 || n > room) {
+            encode(c, out);
+            continue;
+        }
+        for (utf8proc_ssize_t i = 0; i < n; ++i) {
+            const auto category = utf8proc_category(parts[i]);
+            if (category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_MC &&
+                category != UTF8PROC_CATEGORY_ME) {
+                encode(parts[i], out);
+            }
+        }
+    }
+    return out;
+}
+
 std::string valid_utf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -182,6 +214,21 @@ std::size_t code_point_length(std::string_view bytes, std::size_t pos) {
     utf8proc_int32_t cp = 0;
     const auto len = decode_at(bytes, pos, cp);
     return len > 0 ? static_cast<std::size_t>(len) : 1;
+}
+
+void append_code_point(std::string& out, char32_t c) {
+    const auto cp = static_cast<utf8proc_int32_t>(c);
+    encode(utf8proc_codepoint_valid(cp) ? cp : 0xFFFD, out);
+}
+
+std::size_t code_point_count(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0U) != 0x80U) {
+            ++n;
+        }
+    }
+    return n;
 }
 
 } // namespace brumeta::text

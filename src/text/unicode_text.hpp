@@ -20,6 +20,11 @@ bool is_blank(std::string_view text);
 // Bytes that are not valid UTF-8 become U+FFFD.
 std::string lower(std::string_view text);
 
+// The text as searches compare it: lower-cased as above, then canonically decomposed with the
+// combining marks dropped, so "Città" and "CITTA" both give "citta". ASCII text is only
+// lower-cased. Bytes that are not valid UTF-8 become U+FFFD.
+std::string fold(std::string_view text);
+
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 
@@ -29,5 +34,12 @@ std::optional<std::size_t> invalid_utf8_at(std::string_view bytes);
 
 // Byte length of the code point starting at `pos` (1 for an invalid sequence).
 std::size_t code_point_length(std::string_view bytes, std::size_t pos);
+
+// Appends one Unicode scalar value in UTF-8; anything else (a surrogate, beyond U+10FFFF) is
+// appended as U+FFFD.
+void append_code_point(std::string& out, char32_t c);
+
+// The number of code points in valid UTF-8 text.
+std::size_t code_point_count(std::string_view text);
 
 } // namespace brumeta::text

@@ -17,6 +17,7 @@ void reset() {
     detail::reset_remote();
     detail::reset_desktop_offers();
     detail::reset_key_consent();
+    detail::reset_file_chooser();
 }
 
 } // namespace brumeta::platform::fake

@@ -17,5 +17,6 @@ void reset_task_store();
 void reset_remote();
 void reset_desktop_offers();
 void reset_key_consent();
+void reset_file_chooser();
 Rect main_display_bounds();
 } // namespace brumeta::platform::fake::detail

@@ -108,6 +108,52 @@ TEST_F(ClipboardModuleTest, PasteHidesThePanelPutsTheEntryBackAndPastes) {
     EXPECT_EQ(fake::keyboard::posted().size(), 1U) << "nothing is pasted for a missing entry";
 }
 
+TEST_F(ClipboardModuleTest, TheQueuePastesItsEntriesInOrderAndOutlivesThePanel) {
+    test::exec_sql("INSERT INTO clipboard_items (kind, content) VALUES ('text', 'uno'), ('text', 'due'), "
+                   "('text', 'tre'), ('text', 'via')");
+    const auto contents = [](const Json& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items) {
+            out.push_back(i["content"]);
+        }
+        return out;
+    };
+    EXPECT_EQ(call("clipboard_queue_list"), Json::array());
+    call("clipboard_queue_add", {{"id", 1}});
+    call("clipboard_queue_add", {{"id", 4}});
+    call("clipboard_queue_add", {{"id", 2}});
+    EXPECT_EQ(contents(call("clipboard_queue_add", {{"id", 3}})),
+              (std::vector<std::string>{"uno", "via", "due", "tre"}));
+    EXPECT_FALSE(invoke("clipboard_queue_add", {{"id", 99}})) << "an id not in the history";
+    call("clipboard_delete", {{"id", 4}});
+    call("clipboard_hide");
+    EXPECT_EQ(contents(call("clipboard_queue_list")), (std::vector<std::string>{"uno", "due", "tre"}))
+        << "deleting an entry takes it out of the queue; hiding the panel keeps the rest";
+
+    std::vector<std::string> pasted;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(invoke("clipboard_queue_paste_next"));
+        pasted.push_back(*fake::pasteboard::contents().text);
+        EXPECT_EQ(fake::shell::window_log().back(), "hide:clipboard");
+    }
+    EXPECT_EQ(pasted, (std::vector<std::string>{"uno", "due", "tre"}));
+    EXPECT_EQ(fake::keyboard::posted().size(), 3U);
+    EXPECT_EQ(call("clipboard_queue_list"), Json::array());
+    EXPECT_FALSE(invoke("clipboard_queue_paste_next")) << "an empty queue pastes nothing";
+    EXPECT_EQ(fake::keyboard::posted().size(), 3U);
+
+    // An entry deleted behind the queue's back is skipped; clearing empties it.
+    call("clipboard_queue_add", {{"id", 1}});
+    call("clipboard_queue_add", {{"id", 1}});
+    call("clipboard_queue_add", {{"id", 2}});
+    test::exec_sql("DELETE FROM clipboard_items WHERE id = 1");
+    ASSERT_TRUE(invoke("clipboard_queue_paste_next"));
+    EXPECT_EQ(fake::pasteboard::contents().text, "due");
+    call("clipboard_queue_add", {{"id", 3}});
+    EXPECT_EQ(call("clipboard_queue_clear"), Json(nullptr));
+    EXPECT_EQ(call("clipboard_queue_list"), Json::array());
+}
+
 TEST_F(ClipboardModuleTest, PastingAnImageWhoseFileIsGoneIsRefused) {
     const auto png = data_dir() / "clipboard-images" / "1.png";
     std::filesystem::create_directories(png.parent_path());

@@ -58,6 +58,8 @@ TEST_F(ConnectionTest, ANewDatabaseHasEveryTableInOrderWithItsColumnsAndNoRows) 
         "window_layouts.name TEXT NOT NULL",
         "window_layouts.layout_json TEXT NOT NULL",
         "window_layouts.created_at TEXT NOT NULL DEFAULT datetime('now')",
+        "launcher_uses.path TEXT PK",
+        "launcher_uses.frecency REAL NOT NULL",
         "clipboard_items.id INTEGER PK",
         "clipboard_items.kind TEXT NOT NULL",
         "clipboard_items.content TEXT",
@@ -89,8 +91,9 @@ TEST_F(ConnectionTest, ANewDatabaseHasEveryTableInOrderWithItsColumnsAndNoRows) 
         "emoji_usage.last_used_at TEXT NOT NULL DEFAULT datetime('now')",
     };
     EXPECT_EQ(describe_schema(), expected);
-    for (const char* table : {"module_state", "app_settings", "window_layouts", "clipboard_items", "snippets",
-                              "shelf_items", "captured_tasks", "pomodoro_sessions", "emoji_usage"}) {
+    for (const char* table :
+         {"module_state", "app_settings", "window_layouts", "launcher_uses", "clipboard_items", "snippets",
+          "shelf_items", "captured_tasks", "pomodoro_sessions", "emoji_usage"}) {
         EXPECT_EQ(query_text(std::string("SELECT count(*) FROM ") + table), "0") << table;
     }
 }

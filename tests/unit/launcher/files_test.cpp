@@ -122,8 +122,8 @@ TEST(FileWalkTest, NamesThatAreNotUtf8AreRepairedAndSoAreThePathsBelowThem) {
     EXPECT_EQ(list[0].path, home.path().string() + "/caf\uFFFD");
     EXPECT_EQ(list[1].name, "Menu.txt");
     EXPECT_EQ(list[1].path, home.path().string() + "/caf\uFFFD/Menu.txt");
-    EXPECT_EQ(listing.lowered_name(0), "caf\uFFFD");
-    EXPECT_EQ(listing.lowered_name(1), "menu.txt");
+    EXPECT_EQ(listing.folded_name(0), "caf\uFFFD");
+    EXPECT_EQ(listing.folded_name(1), "menu.txt");
 }
 
 } // namespace

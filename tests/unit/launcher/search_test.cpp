@@ -132,6 +132,53 @@ TEST_F(LauncherSearchTest, AppIndexIsSortedByBytesAndTheFirstOfEqualNamesWins) {
     EXPECT_EQ(order, (std::vector<std::string>{"Zoom@2", "b@1", "calculator@3", "É@4"}));
 }
 
+TEST_F(LauncherSearchTest, BetterMatchesAndEntriesOpenedMoreGoFirst) {
+    test::TempDir apps;
+    const auto app = [&](const std::string& name, const std::string& file) {
+        touch(apps.path() / file);
+        return platform::applications::Application{name, (apps.path() / file).string()};
+    };
+    fake::applications::set_installed({app("Profilo utente", "profilo.desktop"),
+                                       app("GNOME Files", "files.desktop"), app("Firefox", "firefox.desktop"),
+                                       app("Fi", "fi.desktop"), app("Città Aperta", "citta.desktop"),
+                                       app("Wi-Fi", "wifi.desktop")});
+    touch(home() / "Città.txt");
+    touch(home() / "fattura fissa.pdf");
+    touch(home() / "fi.txt");
+    call("launcher_reindex");
+    EXPECT_EQ(names(search("fi")),
+              (std::vector<std::string>{"app:Fi", "app:Firefox", "app:GNOME Files", "app:Wi-Fi",
+                                        "app:Profilo utente", "file:fi.txt", "file:fattura fissa.pdf"}));
+    EXPECT_EQ(names(search("CITTA")), (std::vector<std::string>{"app:Città Aperta", "file:Città.txt"}))
+        << "case and accents are ignored";
+    EXPECT_EQ(names(search("cittÀ")), (std::vector<std::string>{"app:Città Aperta", "file:Città.txt"}));
+
+    // Opening from the launcher lifts an entry within its kind of match, and a rebuild keeps it.
+    for (int i = 0; i < 2; ++i) {
+        call("launcher_open", {{"path", (apps.path() / "wifi.desktop").string()}});
+    }
+    call("launcher_open", {{"path", (apps.path() / "files.desktop").string()}});
+    call("launcher_open", {{"path", (home() / "fattura fissa.pdf").string()}});
+    const std::vector<std::string> ranked{
+        "app:Fi",      "app:Firefox",           "app:Wi-Fi", "app:GNOME Files", "app:Profilo utente",
+        "file:fi.txt", "file:fattura fissa.pdf"};
+    EXPECT_EQ(names(search("fi")), ranked);
+    call("launcher_reindex");
+    EXPECT_EQ(names(search("fi")), ranked);
+    EXPECT_EQ(names(search("fattura")), std::vector<std::string>{"file:fattura fissa.pdf"});
+
+    // Turning ranking by use off forgets the uses and records no more.
+    EXPECT_EQ(call("launcher_get_rank_by_use"), Json(true));
+    EXPECT_EQ(call("launcher_set_rank_by_use", {{"value", false}}), Json(nullptr));
+    EXPECT_EQ(call("launcher_get_rank_by_use"), Json(false));
+    call("launcher_open", {{"path", (apps.path() / "wifi.desktop").string()}});
+    EXPECT_EQ(names(search("fi"))[2], "app:GNOME Files");
+    EXPECT_EQ(call("launcher_set_rank_by_use", {{"value", true}}), Json(nullptr));
+    call("launcher_reindex");
+    EXPECT_EQ(names(search("fi"))[2], "app:GNOME Files") << "nothing was kept while it was off";
+    EXPECT_FALSE(invoke("launcher_set_rank_by_use", {{"value", "no"}}).has_value());
+}
+
 TEST_F(LauncherSearchTest, NothingIsFoundBeforeTheFirstRebuildAndEnablingRebuilds) {
     fake::applications::set_installed({{"Terminal", "/apps/terminal.desktop"}});
     touch(home() / "notes.txt");

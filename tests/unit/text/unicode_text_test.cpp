@@ -30,6 +30,23 @@ TEST(UnicodeTextTest, LowerCasingIsFullUnicode) {
     }
 }
 
+TEST(UnicodeTextTest, FoldingIgnoresCaseAndAccents) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Città", "citta"},           {"CITTÀ", "citta"}, // an accent already apart from its letter
+        {"Ærø Straße", "ærø straße"},                     // letters that are not a base and a mark stay
+        {"İstanbul", "istanbul"},                         // the dot that lower-casing adds is a mark too
+        {"Ὀδυσσεύς", "οδυσσευς"},     {"ﬁle", "ﬁle"},     // a compatibility ligature is not a canonical one
+        {"안녕", "안녕"},     {"x\xffY", "x�y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::fold(c.in), c.out) << c.in;
+    }
+}
+
 TEST(UnicodeTextTest, TrimDropsUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(text::trim(" \t\u00a0x y\u2003\n"), "x y");
     EXPECT_EQ(text::trim("\u200bx"), "\u200bx") << "zero-width space is not white space";

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ClipboardItem } from '../../src/types';
+import type { ClipboardItem } from '../../src/views/clipboard/types';
 import { ClipboardView } from '../../src/views/clipboard/ClipboardView';
-import { advance, click, mountWith, settle, texts, typeInto, type Mounted } from './dom';
+import { advance, byRole, click, mountWith, press, settle, texts, typeInto, type Mounted } from './dom';
 import { FakeTransport } from './fakeTransport';
 
 function item(id: number, content: string | null, extra: Partial<ClipboardItem> = {}): ClipboardItem {
@@ -20,8 +20,11 @@ describe('clipboard view', () => {
   let mounted: Mounted | undefined;
   let entries: ClipboardItem[];
   let transport: FakeTransport;
+  let queue: number[];
 
   beforeEach(() => {
+    queue = [];
+    const queued = (): ClipboardItem[] => queue.map((id) => entries.find((e) => e.id === id)!);
     vi.useFakeTimers();
     entries = [
       item(1, 'ciao'),
@@ -40,6 +43,19 @@ describe('clipboard view', () => {
           return null;
         },
         clipboard_hide: () => null,
+        clipboard_queue_list: queued,
+        clipboard_queue_add: (a) => {
+          queue.push(a['id'] as number);
+          return queued();
+        },
+        clipboard_queue_paste_next: () => {
+          queue.shift();
+          return null;
+        },
+        clipboard_queue_clear: () => {
+          queue = [];
+          return null;
+        },
       },
       'clipboard',
     );
@@ -102,5 +118,58 @@ describe('clipboard view', () => {
     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
     await settle();
     expect(transport.count('clipboard_hide')).toBe(1);
+  });
+
+  it('queues with Shift+Enter and Shift+click, then Enter pastes the queue in order', async () => {
+    entries = [item(1, 'uno'), item(2, 'due'), item(3, 'tre')];
+    mounted = await mountWith(transport, <ClipboardView />);
+    const field = mounted.root.querySelector('input')!;
+    expect(mounted.root.querySelector('.clipboard-queue')).toBeNull();
+    await press(field, 'ArrowDown');
+    await press(field, 'Enter', { shiftKey: true });
+    expect(transport.count('clipboard_paste')).toBe(0);
+    await click(mounted.root.querySelector('[data-id="3"]'));
+    expect(transport.argsOf('clipboard_paste')).toEqual([{ id: 3 }]); // a plain click pastes its entry at once
+    mounted.root.querySelector('[data-id="1"]')!.dispatchEvent(
+      new MouseEvent('click', { bubbles: true, shiftKey: true }),
+    );
+    await settle();
+    expect(transport.count('clipboard_paste')).toBe(1);
+    expect(texts(byRole(mounted.root, 'region', 'Coda da incollare'), 'li')).toEqual(['due', 'uno']);
+    expect(byRole(mounted.root, 'status').textContent).toBe('2 voci in coda: Invio incolla la prossima');
+
+    await press(field, 'Enter');
+    expect(transport.count('clipboard_queue_paste_next')).toBe(1);
+    expect(transport.count('clipboard_paste')).toBe(1);
+    expect(texts(mounted.root, '.clipboard-queue li')).toEqual(['uno']);
+    // Escape hides the panel; the queue is the core's and is there on the next opening.
+    await press(field, 'Escape');
+    transport.emit('clipboard://opened', null);
+    await settle();
+    expect(byRole(mounted.root, 'status').textContent).toBe('1 voce in coda: Invio incolla la prossima');
+    await typeInto(field, 'nulla di simile');
+    entries = [];
+    await advance(60);
+    await press(field, 'Enter');
+    expect(transport.count('clipboard_queue_paste_next')).toBe(2);
+    expect(mounted.root.querySelector('.clipboard-queue')).toBeNull();
+    expect(byRole(mounted.root, 'status').textContent).toBe('');
+    await press(field, 'Enter');
+    expect(transport.count('clipboard_queue_paste_next')).toBe(2); // the queue is empty: nothing more
+    expect(transport.count('clipboard_paste')).toBe(1);
+  });
+
+  it('empties the queue with its button and with Ctrl+K', async () => {
+    queue = [1, 1];
+    mounted = await mountWith(transport, <ClipboardView />);
+    await click(byRole(mounted.root, 'button', 'Svuota coda'));
+    expect(transport.count('clipboard_queue_clear')).toBe(1);
+    expect(mounted.root.querySelector('.clipboard-queue')).toBeNull();
+    queue = [2];
+    transport.emit('clipboard://opened', null);
+    await settle();
+    await press(mounted.root.querySelector('input')!, 'k', { ctrlKey: true });
+    expect(transport.count('clipboard_queue_clear')).toBe(2);
+    expect(mounted.root.querySelector('.clipboard-queue')).toBeNull();
   });
 });

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { ClipboardItem } from '../../types';
+import type { ClipboardItem } from './types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { usePanel } from '../../widgets/usePanel';
 import { useReportSurface } from '../../widgets/useReportSurface';
@@ -17,10 +17,21 @@ const cellId = (item: ClipboardItem): string => `clipboard-entry-${item.id}`;
  */
 export const PIN_KEY = 'p';
 export const DELETE_KEY = 'd';
+/** Ctrl+K empties the paste queue. */
+export const CLEAR_QUEUE_KEY = 'k';
+
+/** What the status line says of the queue (read out when it changes). */
+export function queueStatus(count: number): string {
+  if (count === 0) return '';
+  const entries = count === 1 ? '1 voce in coda' : `${count} voci in coda`;
+  return `${entries}: Invio incolla la prossima`;
+}
 
 /**
  * The clipboard history panel: a search field over the entries. A click, or Enter on the
  * selected entry, pastes it; the arrows move the selection while the focus stays in the field.
+ * Shift+Enter or Shift+click adds an entry to the paste queue shown on top (kept by the core as
+ * long as the app runs); while it holds entries, Enter pastes the next one instead.
  */
 export function ClipboardView() {
   const transport = useTransport();
@@ -29,10 +40,40 @@ export function ClipboardView() {
   // The query the list was last asked for, so that pin and delete reload the same view.
   const current = useRef('');
 
+  const [queue, setQueue] = useState<ClipboardItem[]>([]);
+  const queued = useRef<ClipboardItem[]>([]);
+  queued.current = queue;
+
   const paste = (id: number): void => {
     transport.invoke('clipboard_paste', { id }).catch(logError('clipboard_paste'));
   };
-  const list = useSelectableList<ClipboardItem>(rowStep, (item) => paste(item.id));
+  const loadQueue = (): void => {
+    transport.invoke<ClipboardItem[]>('clipboard_queue_list').then((items) => {
+      if (panel.alive.current) setQueue(items);
+    }, logError('clipboard_queue_list'));
+  };
+  const enqueue = (item: ClipboardItem): void => {
+    transport.invoke<ClipboardItem[]>('clipboard_queue_add', { id: item.id }).then((items) => {
+      if (panel.alive.current) setQueue(items);
+    }, logError('clipboard_queue_add'));
+  };
+  const pasteNext = (): void => {
+    // The core hides the panel and pastes; the queue shown follows what it kept.
+    transport
+      .invoke('clipboard_queue_paste_next')
+      .catch(logError('clipboard_queue_paste_next'))
+      .finally(loadQueue);
+  };
+  const clearQueue = (): void => {
+    transport
+      .invoke('clipboard_queue_clear')
+      .catch(logError('clipboard_queue_clear'))
+      .finally(loadQueue);
+  };
+  const list = useSelectableList<ClipboardItem>(rowStep, (item) => {
+    if (queued.current.length > 0) pasteNext();
+    else paste(item.id);
+  });
 
   /** Lists the entries for `search`; `keep` picks the entry selected in the answer. */
   const load = (search: string, keep?: (items: ClipboardItem[]) => number): void => {
@@ -58,10 +99,14 @@ export function ClipboardView() {
       search.cancel();
       setQuery('');
       load('');
+      loadQueue();
     },
   });
   // Asked for before the first paint, so that keys pressed while it comes wait for it.
-  useLayoutEffect(() => load(''), []);
+  useLayoutEffect(() => {
+    load('');
+    loadQueue();
+  }, []);
 
   const onInput = (value: string): void => {
     setQuery(value);
@@ -84,6 +129,17 @@ export function ClipboardView() {
   };
 
   const onKeyDown = (e: KeyboardEvent): void => {
+    if (e.key === 'Enter' && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.preventDefault();
+      if (list.selected) enqueue(list.selected);
+      return;
+    }
+    if (e.key === 'Enter' && queued.current.length > 0 && !list.items?.length) {
+      // Nothing matches the query, but the queue still pastes.
+      e.preventDefault();
+      pasteNext();
+      return;
+    }
     if (list.key(e)) return;
     if (!e.ctrlKey || e.altKey || e.metaKey) return;
     const digit = /^Digit([1-9])$/.exec(e.code);
@@ -94,6 +150,11 @@ export function ClipboardView() {
       return;
     }
     const key = e.key.toLowerCase();
+    if (key === CLEAR_QUEUE_KEY && !e.shiftKey) {
+      e.preventDefault();
+      clearQueue();
+      return;
+    }
     if ((key === PIN_KEY || key === DELETE_KEY) && !e.shiftKey) {
       e.preventDefault();
       const selected = list.selected;
@@ -123,12 +184,42 @@ export function ClipboardView() {
           aria-expanded={expanded ? 'true' : 'false'}
           aria-controls={expanded ? LIST_ID : undefined}
           aria-activedescendant={active}
-          aria-keyshortcuts="Control+P Control+D"
+          aria-keyshortcuts="Control+P Control+D Shift+Enter Control+K"
           placeholder="Cerca nello storico…"
           value={query}
           onInput={(e) => onInput(e.currentTarget.value)}
           onKeyDown={onKeyDown}
         />
+        <p class="visually-hidden" role="status" aria-live="polite">
+          {queueStatus(queue.length)}
+        </p>
+        {queue.length > 0 && (
+          <section class="clipboard-queue" role="region" aria-label="Coda da incollare">
+            <div class="clipboard-queue-head">
+              <span class="text-sm font-medium" aria-hidden="true">
+                {`Coda (${queue.length})`}
+              </span>
+              <button
+                type="button"
+                class="btn clipboard-queue-clear"
+                aria-keyshortcuts="Control+K"
+                onClick={() => {
+                  field.current?.focus();
+                  clearQueue();
+                }}
+              >
+                Svuota coda
+              </button>
+            </div>
+            <ol class="clipboard-queue-list" aria-label="Voci in coda, nell'ordine in cui verranno incollate">
+              {queue.map((item, i) => (
+                <li class="clipboard-queue-entry text-sm ellipsis" key={`${i}-${item.id}`} data-id={item.id}>
+                  {item.kind === 'image' ? 'Immagine' : (item.content ?? '')}
+                </li>
+              ))}
+            </ol>
+          </section>
+        )}
         {list.items && items.length === 0 && <p class="clipboard-empty text-muted">Storico vuoto.</p>}
         {expanded && (
           <div id={LIST_ID} class="clipboard-list" role="grid" aria-label="Storico degli appunti">
@@ -140,9 +231,12 @@ export function ClipboardView() {
                 data-id={item.id}
                 aria-selected={i === list.index ? 'true' : 'false'}
                 data-selected={i === list.index ? 'true' : undefined}
-                onClick={() => {
+                onClick={(e) => {
                   list.select(i);
-                  paste(item.id);
+                  if (e.shiftKey) {
+                    enqueue(item);
+                    field.current?.focus();
+                  } else paste(item.id);
                 }}
               >
                 <div class="clipboard-content" role="gridcell" id={cellId(item)}>

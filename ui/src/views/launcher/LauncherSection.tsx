@@ -3,6 +3,7 @@ import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import type { HotkeySpec } from '../../types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
+import { Toggle } from '../../widgets/Toggle';
 import { useAlive } from '../../widgets/usePoll';
 import { useOfferedKeys } from '../settings/moduleDetails';
 import { Subsection } from '../settings/Subsection';
@@ -18,6 +19,7 @@ export function LauncherSection() {
   const alive = useAlive();
   const hotkey = useHotkey('launcher_get_hotkey', 'launcher_set_hotkey');
   const [label, setLabel] = useState<string | null>(null);
+  const [rankByUse, setRankByUse] = useState<boolean | null>(null);
   const readBack = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   const loadLabel = (): void => {
@@ -28,6 +30,9 @@ export function LauncherSection() {
 
   useEffect(() => {
     loadLabel();
+    transport.invoke<boolean>('launcher_get_rank_by_use').then((on) => {
+      if (alive.current) setRankByUse(on);
+    }, logError('launcher_get_rank_by_use'));
     return () => clearTimeout(readBack.current);
   }, []);
 
@@ -42,6 +47,16 @@ export function LauncherSection() {
     }, READ_BACK_DELAY_MS);
   };
 
+  const flipRankByUse = async (): Promise<void> => {
+    const next = !rankByUse;
+    try {
+      await transport.invoke('launcher_set_rank_by_use', { value: next });
+      if (alive.current) setRankByUse(next);
+    } catch (err) {
+      logError('launcher_set_rank_by_use')(err);
+    }
+  };
+
   if (!hotkey.spec) return null;
   return (
     <div class="module-section">
@@ -54,6 +69,21 @@ export function LauncherSection() {
         <HotkeyEditor spec={hotkey.spec} keys={keys} onChange={(s) => void change(s)} />
         <HotkeyStateNote />
       </Subsection>
+      {rankByUse !== null && (
+        <Subsection title="Ordine dei risultati">
+          <div class="row text-sm launcher-rank-by-use">
+            <span>
+              Prima ciò che apri più spesso
+              <span class="text-muted"> (spegnendo, il launcher dimentica gli usi registrati)</span>
+            </span>
+            <Toggle
+              on={rankByUse}
+              onClick={() => void flipRankByUse()}
+              label="Ordina i risultati anche per uso"
+            />
+          </div>
+        </Subsection>
+      )}
       <Subsection title="Indice locale">
         <div>
           <button

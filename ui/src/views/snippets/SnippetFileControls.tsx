@@ -1,0 +1,112 @@
+import { useState } from 'preact/hooks';
+import { useTransport } from '../../context';
+import { logError } from '../../ignore';
+import { CommandError } from '../../transport';
+import { useAlive } from '../../widgets/usePoll';
+
+interface Preview {
+  path: string;
+  new: number;
+  changed: number;
+  unchanged: number;
+}
+
+const count = (n: number, one: string, many: string): string => `${n} ${n === 1 ? one : many}`;
+
+/** "2 nuovi, 1 modificato, 0 invariati" */
+export function previewSummary(p: Pick<Preview, 'new' | 'changed' | 'unchanged'>): string {
+  return [
+    count(p.new, 'nuovo', 'nuovi'),
+    count(p.changed, 'modificato', 'modificati'),
+    count(p.unchanged, 'invariato', 'invariati'),
+  ].join(', ');
+}
+
+/**
+ * Export and import of the snippets as a text file. The core shows the file dialog; an import
+ * first shows what the file would change and writes only when confirmed.
+ */
+export function SnippetFileControls({ onImported }: { onImported: () => void }) {
+  const transport = useTransport();
+  const alive = useAlive();
+  const [preview, setPreview] = useState<Preview | null>(null);
+  const [message, setMessage] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+
+  const run = async (step: () => Promise<void>): Promise<void> => {
+    setBusy(true);
+    setError(null);
+    setMessage(null);
+    try {
+      await step();
+    } catch (err) {
+      logError('snippets file')(err);
+      if (alive.current) setError(err instanceof CommandError ? err.message : String(err));
+    } finally {
+      if (alive.current) setBusy(false);
+    }
+  };
+
+  const exportFile = (): Promise<void> =>
+    run(async () => {
+      const done = await transport.invoke<{ path: string; count: number } | null>('snippets_export');
+      if (done && alive.current) setMessage(`${count(done.count, 'snippet esportato', 'snippet esportati')} in ${done.path}`);
+    });
+  const importFile = (): Promise<void> =>
+    run(async () => {
+      setPreview(null);
+      const p = await transport.invoke<Preview | null>('snippets_import_preview');
+      if (alive.current) setPreview(p);
+    });
+  const confirm = (): Promise<void> =>
+    run(async () => {
+      const done = await transport.invoke<Preview>('snippets_import_confirm');
+      if (!alive.current) return;
+      setPreview(null);
+      setMessage(`Importati: ${previewSummary(done)}.`);
+      onImported();
+    });
+  const cancel = (): void => {
+    setPreview(null);
+    transport.invoke('snippets_import_cancel').catch(logError('snippets_import_cancel'));
+  };
+
+  return (
+    <div class="snippet-file">
+      <div class="snippet-file-buttons">
+        <button type="button" class="btn" disabled={busy} onClick={() => void exportFile()}>
+          Esporta…
+        </button>
+        <button type="button" class="btn" disabled={busy} onClick={() => void importFile()}>
+          Importa…
+        </button>
+      </div>
+      {preview && (
+        <div class="snippet-import-preview" role="group" aria-label="Anteprima dell'importazione">
+          <p class="text-sm" role="status">
+            {`${preview.path}: ${previewSummary(preview)}. Nessuno snippet viene eliminato.`}
+          </p>
+          <div class="snippet-file-buttons">
+            <button type="button" class="btn-accent" disabled={busy} onClick={() => void confirm()}>
+              Importa
+            </button>
+            <button type="button" class="btn" onClick={cancel}>
+              Annulla
+            </button>
+          </div>
+        </div>
+      )}
+      {message && (
+        <p class="text-sm text-muted snippet-file-done" role="status">
+          {message}
+        </p>
+      )}
+      {error && (
+        <p class="text-sm text-danger snippet-file-error" role="alert">
+          {error}
+        </p>
+      )}
+    </div>
+  );
+}
