@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include "clipboard/history_store.hpp"
 #include "headless_compositor.hpp"
 #include "platform/linux/sway_ipc.hpp"
 #include "platform/linux/wayland_data_control.hpp"
@@ -23,6 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace data_control = platform::linux_desktop::data_control;
+constexpr std::size_t limit = clipboard::history::max_entry_bytes;
 
 HeadlessCompositor* DESKTOP = nullptr;
 
@@ -70,16 +72,16 @@ bool offers(const std::string& type) {
 TEST(DataControl, TextCopiedElsewhereIsSeenAndReadWithoutFocus) {
     wl_copy("ciao è\nseconda riga");
     EXPECT_TRUE(offers("text/plain;charset=utf-8"));
-    EXPECT_EQ(data_control::read_text(), "ciao è\nseconda riga");
-    EXPECT_EQ(data_control::read_png(), std::nullopt);
+    EXPECT_EQ(data_control::read_text(limit), "ciao è\nseconda riga");
+    EXPECT_EQ(data_control::read_png(limit), std::nullopt);
 }
 
 TEST(DataControl, PngArrivesByteForByteWhateverItsSize) {
     const auto png = binary_png(3 * 1024 * 1024); // many times a pipe's buffer
     wl_copy(png, "image/png");
     EXPECT_TRUE(offers("image/png"));
-    EXPECT_EQ(data_control::read_png(), png);
-    EXPECT_EQ(data_control::read_text(), std::nullopt);
+    EXPECT_EQ(data_control::read_png(limit), png);
+    EXPECT_EQ(data_control::read_text(limit), std::nullopt);
 }
 
 TEST(DataControl, APasswordManagersHintIsAmongTheTypes) {
@@ -102,14 +104,14 @@ TEST(DataControl, WhatBrumetaCopiesIsServedToOthersAndSeenLikeAnyCopy) {
     EXPECT_EQ(wl_paste("text/plain;charset=utf-8"), "scritto da brumeta ✓");
     EXPECT_EQ(wl_paste("UTF8_STRING"), "scritto da brumeta ✓");
     // Read back through the same connection that serves it.
-    EXPECT_EQ(data_control::read_text(), "scritto da brumeta ✓");
+    EXPECT_EQ(data_control::read_text(limit), "scritto da brumeta ✓");
 
     const auto png = binary_png(2 * 1024 * 1024);
     before = data_control::change_count();
     data_control::write_png(png);
     EXPECT_GT(data_control::change_count(), before);
     EXPECT_EQ(wl_paste("image/png"), png);
-    EXPECT_EQ(data_control::read_png(), png);
+    EXPECT_EQ(data_control::read_png(limit), png);
     EXPECT_FALSE(offers("text/plain;charset=utf-8"));
 }
 
