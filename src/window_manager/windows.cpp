@@ -200,6 +200,7 @@ std::expected<void, std::string> set_frames(const std::vector<FrameChange>& chan
     const auto budget = pace.settle + (std::chrono::milliseconds(5) * static_cast<int>(wanted.size()));
     // What is asked of the desktop: the wanted frames, the sizes corrected where it says so.
     std::vector<desktop::Placement> asking;
+    asking.reserve(wanted.size());
     for (const auto& c : wanted) {
         asking.push_back({c.window.id, c.frame});
     }
