@@ -1,12 +1,9 @@
 #include "launcher/module.hpp"
 
 #include <array>
-#include <condition_variable>
 #include <cstdio>
-#include <exception>
 #include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "hotkeys/hotkey_manager.hpp"
@@ -48,60 +45,6 @@ GuardedText& ACTIVE_HOTKEY_ACCELERATOR() {
 
 constexpr const char* module_id = "launcher";
 
-// Walks of the home folder, one at a time, so the walk asked for last reads the folder last. The
-// one the module's switch asks for runs on a thread of its own (a big home folder takes
-// seconds); asked for again while it runs, it runs once more after it.
-struct Walks {
-    std::mutex walking;
-    std::mutex mutex;
-    std::condition_variable idle;
-    bool running = false;
-    bool again = false;
-};
-
-Walks& WALKS() {
-    // Never destroyed: a walk may still run while the process exits.
-    static auto& w = *new Walks;
-    return w;
-}
-
-void walk_in_background() {
-    auto& w = WALKS();
-    {
-        std::scoped_lock lock(w.mutex);
-        if (w.running) {
-            w.again = true;
-            return;
-        }
-        w.running = true;
-    }
-    std::thread([&w] {
-        for (;;) {
-            try {
-                reindex_all();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "[brumeta] indice del launcher non aggiornato: %s\n", e.what());
-                std::fflush(stderr);
-            }
-            std::scoped_lock lock(w.mutex);
-            if (!w.again) {
-                w.running = false;
-                w.idle.notify_all();
-                return;
-            }
-            w.again = false;
-        }
-    }).detach();
-}
-
-// Waits for the walk that runs to end (tests: the next one must not see its listing arrive).
-void settle_walks() {
-    auto& w = WALKS();
-    std::unique_lock lock(w.mutex);
-    w.again = false;
-    w.idle.wait(lock, [&] { return !w.running; });
-}
-
 } // namespace
 
 const modules::Module& module() {
@@ -129,7 +72,6 @@ const modules::Module& module() {
             [] {
                 ACTIVE_HOTKEY_LABEL().set("");
                 ACTIVE_HOTKEY_ACCELERATOR().set("");
-                settle_walks();
                 apps::reset_for_tests();
                 files::reset_for_tests();
             },
@@ -152,7 +94,7 @@ void sync(bool enabled) {
         hotkeys::record_module(module_id, {});
         return;
     }
-    walk_in_background();
+    reindex_all();
     hotkey_manager::ensure_listener();
 
     std::vector<HotkeySpec> candidates;
@@ -196,7 +138,6 @@ void sync(bool enabled) {
 }
 
 void reindex_all() {
-    std::scoped_lock lock(WALKS().walking);
     apps::reindex();
     files::reindex();
 }

@@ -14,12 +14,11 @@ const modules::Module& module();
 HotkeySpec default_hotkey();  // Command+Space
 HotkeySpec fallback_hotkey(); // Option+Space
 
-// Drops the launcher's hotkey and, when enabled, starts rebuilding the indexes off the calling
-// thread and registers the first candidate that the facility accepts.
+// Drops the launcher's hotkey and, when enabled, rebuilds the indexes and registers the first
+// candidate that the facility accepts.
 void sync(bool enabled);
 
-// Rebuilds the application index, then the file index, on the calling thread, after any rebuild
-// that is running.
+// Rebuilds the application index, then the file index, on the calling thread.
 void reindex_all();
 
 // Display label and accelerator of the registered hotkey; empty while none is registered.

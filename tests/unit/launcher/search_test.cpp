@@ -1,12 +1,10 @@
 #include "launcher/search.hpp"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -46,17 +44,6 @@ class LauncherSearchTest : public test::AppTest {
         std::vector<std::string> out;
         for (const auto& r : rows) {
             out.push_back(r["kind"].get<std::string>() + ":" + r["name"].get<std::string>());
-        }
-        return out;
-    }
-
-    // Enabling rebuilds off the calling thread: what the query finds once the walk has found
-    // anything.
-    std::vector<std::string> names_after_walk(const std::string& query) {
-        std::vector<std::string> out;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((out = names(search(query))).empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return out;
     }
@@ -151,8 +138,8 @@ TEST_F(LauncherSearchTest, NothingIsFoundBeforeTheFirstRebuildAndEnablingRebuild
     EXPECT_EQ(search("term"), Json::array());
     EXPECT_EQ(search("notes"), Json::array());
     enable("launcher");
-    EXPECT_EQ(names_after_walk("notes"), std::vector<std::string>{"file:notes.txt"});
-    EXPECT_EQ(names(search("term")), std::vector<std::string>{"app:Terminal"}) << "apps come first";
+    EXPECT_EQ(names(search("term")), std::vector<std::string>{"app:Terminal"});
+    EXPECT_EQ(names(search("notes")), std::vector<std::string>{"file:notes.txt"});
 
     touch(home() / "later.txt");
     enable("launcher", false);
@@ -161,7 +148,7 @@ TEST_F(LauncherSearchTest, NothingIsFoundBeforeTheFirstRebuildAndEnablingRebuild
     enable("shelf");
     EXPECT_EQ(search("later"), Json::array());
     enable("launcher");
-    EXPECT_EQ(names_after_walk("later"), std::vector<std::string>{"file:later.txt"});
+    EXPECT_EQ(names(search("later")), std::vector<std::string>{"file:later.txt"});
 }
 
 TEST_F(LauncherSearchTest, AMissingHomeKeepsTheFileIndex) {
