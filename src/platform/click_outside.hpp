@@ -7,8 +7,7 @@
 
 namespace brumeta::platform::click_outside {
 
-// `on_click` runs on the main thread with the click in global points, bottom-left origin of
-// the main display (the convention of the macOS monitor; other platforms convert to it).
+// `on_click` runs on the main thread with the click in global points, top-left origin.
 void install(std::function<void(Point)> on_click);
 
 } // namespace brumeta::platform::click_outside

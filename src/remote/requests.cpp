@@ -1,6 +1,9 @@
 #include "remote/requests.hpp"
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include "modules/module.hpp"
@@ -41,6 +44,64 @@ std::string joined(const std::vector<std::string>& names) {
 std::string module_off(const modules::Module& module) {
     return "il modulo " + std::string(module.display_name) +
            " è disattivato: attivalo nelle impostazioni di brumeta";
+}
+
+// Window actions wait for the desktop to apply a frame: they run one at a time on one worker
+// thread, as hotkey presses do, and a few may wait behind the one running; more are refused.
+constexpr std::size_t most_waiting_actions = 4;
+
+struct ActionWorker {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::pair<std::string, Reply>> waiting;
+    bool started = false;
+};
+
+ActionWorker& action_worker() {
+    // Never destroyed: the worker may still run while the process exits.
+    static auto& w = *new ActionWorker;
+    return w;
+}
+
+void run_actions() {
+    auto& w = action_worker();
+    for (;;) {
+        std::pair<std::string, Reply> job;
+        {
+            std::unique_lock lock(w.mutex);
+            w.ready.wait(lock, [&] { return !w.waiting.empty(); });
+            job = std::move(w.waiting.front());
+            w.waiting.pop_front();
+        }
+        const auto& [name, reply] = job;
+        std::expected<void, std::string> done;
+        try {
+            done = window_manager::handle_action(name);
+        } catch (...) {
+            done = std::unexpected("l'azione " + name + " non è riuscita");
+        }
+        if (!done) {
+            done = std::unexpected(name + ": " + done.error());
+        }
+        reply(done);
+    }
+}
+
+void queue_action(const std::string& name, const Reply& reply) {
+    auto& w = action_worker();
+    {
+        std::scoped_lock lock(w.mutex);
+        if (w.waiting.size() < most_waiting_actions) {
+            w.waiting.emplace_back(name, reply);
+            if (!w.started) {
+                w.started = true;
+                std::thread(run_actions).detach();
+            }
+            w.ready.notify_one();
+            return;
+        }
+    }
+    reply(std::unexpected("troppe azioni in attesa: " + name + " non eseguita, riprova tra poco"));
 }
 
 void toggle_settings() {
@@ -104,16 +165,7 @@ void carry_out(const Request& request, const Reply& reply) {
         reply(std::unexpected(manager != nullptr ? module_off(*manager) : "Window Manager non disponibile"));
         return;
     }
-    // Window actions wait for the window manager to apply a frame: off the main thread, as
-    // they run after a hotkey press.
-    std::thread([name = request.name, reply] {
-        try {
-            window_manager::handle_action(name);
-            reply({});
-        } catch (...) {
-            reply(std::unexpected("l'azione " + name + " non è riuscita"));
-        }
-    }).detach();
+    queue_action(request.name, reply);
 }
 
 void serve() {

@@ -18,8 +18,9 @@ std::vector<std::string> toggle_labels();
 std::expected<void, std::string> check(const platform::remote::Request& request);
 
 // Carries the request out and replies once it is done: toggles on the calling (main) thread,
-// window actions on a thread of their own, like a hotkey press. Refused when the label or the
-// action is unknown or its module is off.
+// window actions one at a time on a worker thread, like hotkey presses, with at most four
+// waiting. Refused when the label or the action is unknown, its module is off, too many actions
+// wait, or the action did nothing (no focused window, a desktop that did not move it).
 void carry_out(const platform::remote::Request& request, const platform::remote::Reply& reply);
 
 // Start-up: remote requests go to `carry_out` from now on. Main thread.

@@ -87,8 +87,9 @@ std::span<const command::Row> rows() {
     static constexpr std::array table{
         command::Row{"wm_list_hotkeys", list_hotkeys},
         command::Row{"wm_set_hotkey", set_hotkey},
-        command::Row{"wm_save_layout", save_layout},
-        command::Row{"wm_apply_layout", apply_layout},
+        // They wait on the desktop (a listing, frames settling): off the UI loop.
+        command::Row{.name = "wm_save_layout", .run = save_layout, .runs = command::Runs::off_ui_loop},
+        command::Row{.name = "wm_apply_layout", .run = apply_layout, .runs = command::Runs::off_ui_loop},
         command::Row{"wm_delete_layout", delete_layout},
         command::Row{"wm_desktop_keys_note", desktop_keys_note},
         command::Row{"wm_list_layouts", list_layouts},

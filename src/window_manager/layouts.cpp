@@ -5,18 +5,20 @@
 
 #include "db/connection.hpp"
 #include "db/statement.hpp"
-#include "platform/accessibility.hpp"
 #include "window_manager/layout_json.hpp"
+#include "window_manager/windows.hpp"
 
 namespace brumeta::window_manager::layouts {
 namespace {
 
-namespace ax = platform::accessibility;
-
-std::vector<LayoutWindow> snapshot() {
+std::expected<std::vector<LayoutWindow>, std::string> snapshot() {
+    const auto list = windows::listed();
+    if (!list) {
+        return std::unexpected(list.error());
+    }
     std::vector<LayoutWindow> out;
-    for (const auto& app : ax::running_apps()) {
-        for (auto& window : ax::describe(ax::windows_of_pid(app.pid))) {
+    for (const auto& app : windows::running_apps(*list)) {
+        for (auto& window : windows::rules::describe(*list, windows::rules::of_pid(*list, app.pid))) {
             if (!window.frame) {
                 continue;
             }
@@ -32,7 +34,7 @@ std::vector<LayoutWindow> snapshot() {
     return out;
 }
 
-std::optional<std::int32_t> running_pid(const std::vector<ax::RunningApp>& running,
+std::optional<std::int32_t> running_pid(const std::vector<windows::RunningApp>& running,
                                         const std::string& app_id) {
     for (const auto& app : running) {
         if (app.app_id == app_id) {
@@ -42,17 +44,17 @@ std::optional<std::int32_t> running_pid(const std::vector<ax::RunningApp>& runni
     return std::nullopt;
 }
 
-// An application's windows and their titles, read once per apply: several entries of one
-// application choose among the same windows, and our own moves change neither.
+// An application's windows and their titles: several entries of one application choose among
+// the same windows, and our own moves change neither.
 struct AppWindows {
-    std::vector<ax::Window> windows;
+    std::vector<windows::Window> windows;
     std::vector<std::optional<std::string>> titles;
 };
 
-AppWindows read_windows(std::int32_t pid) {
-    AppWindows out{.windows = ax::windows_of_pid(pid), .titles = {}};
+AppWindows read_windows(const windows::List& list, std::int32_t pid) {
+    AppWindows out{.windows = windows::rules::of_pid(list, pid), .titles = {}};
     out.titles.reserve(out.windows.size());
-    for (auto& described : ax::describe(out.windows)) {
+    for (auto& described : windows::rules::describe(list, out.windows)) {
         out.titles.push_back(std::move(described.title));
     }
     return out;
@@ -65,7 +67,11 @@ nlohmann::ordered_json to_json(const LayoutInfo& info) {
 }
 
 std::expected<void, std::string> save(const std::string& name) {
-    const auto text = layout_to_json_text(snapshot());
+    const auto windows = snapshot();
+    if (!windows) {
+        return std::unexpected(windows.error());
+    }
+    const auto text = layout_to_json_text(*windows);
     return db::with_conn([&](sqlite3* db) -> std::expected<void, std::string> {
         db::Statement st(db, "INSERT INTO window_layouts (name, layout_json) VALUES (?1, ?2)");
         if (!st.ok()) {
@@ -100,11 +106,15 @@ std::expected<void, std::string> apply(std::int64_t id) {
     if (!entries) {
         return std::unexpected(entries.error());
     }
-    // For this call only: an application quits or starts between two applies.
+    // Read once for this call: an application quits or starts between two applies.
+    const auto list = windows::listed();
+    if (!list) {
+        return std::unexpected(list.error());
+    }
     std::map<std::string, std::optional<std::int32_t>> pids;
-    std::map<std::int32_t, AppWindows> windows;
-    std::vector<ax::FrameChange> changes;
-    const auto running = ax::running_apps();
+    std::map<std::int32_t, AppWindows> apps;
+    std::vector<windows::FrameChange> changes;
+    const auto running = windows::running_apps(*list);
     for (const auto& entry : *entries) {
         auto it = pids.find(entry.bundle_id);
         if (it == pids.end()) {
@@ -113,17 +123,16 @@ std::expected<void, std::string> apply(std::int64_t id) {
         if (!it->second) {
             continue;
         }
-        auto app = windows.find(*it->second);
-        if (app == windows.end()) {
-            app = windows.emplace(*it->second, read_windows(*it->second)).first;
+        auto app = apps.find(*it->second);
+        if (app == apps.end()) {
+            app = apps.emplace(*it->second, read_windows(*list, *it->second)).first;
         }
         if (const auto target = layout_target(entry.title, app->second.titles)) {
             changes.push_back({app->second.windows[*target], {entry.x, entry.y, entry.w, entry.h}});
         }
     }
     // A window closed meanwhile is skipped by set_frames itself.
-    ax::set_frames(changes);
-    return {};
+    return windows::set_frames(changes);
 }
 
 std::expected<void, std::string> delete_layout(std::int64_t id) {

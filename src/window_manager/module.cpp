@@ -72,8 +72,12 @@ void sync(bool enabled) {
             states.push_back(hotkeys::attempt(module_id, action, spec, hotkeys::unsupported_key_reason));
             continue;
         }
-        auto id = hotkey_manager::register_hotkey(module_id, *hotkey,
-                                                  [name = std::string(action)] { handle_action(name); });
+        auto id = hotkey_manager::register_hotkey(module_id, *hotkey, [name = std::string(action)] {
+            if (auto done = handle_action(name); !done) {
+                std::fprintf(stderr, "[brumeta] %s: %s\n", name.c_str(), done.error().c_str());
+                std::fflush(stderr);
+            }
+        });
         std::optional<std::string> refusal;
         if (!id) {
             std::fprintf(stderr, "[brumeta] hotkey non registrabile per %.*s: %s\n",

@@ -1,58 +1,65 @@
 #include "window_manager/snap.hpp"
 
-#include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/cycling.hpp"
 #include "window_manager/geometry.hpp"
+#include "window_manager/windows.hpp"
 
 namespace brumeta::window_manager {
 namespace {
-namespace ax = platform::accessibility;
+
+std::string no_focused_window() {
+    return "nessuna finestra attiva da spostare";
+}
+
 } // namespace
 
-void handle_action(std::string_view action) {
+std::expected<void, std::string> handle_action(std::string_view action) {
     if (action == cycle_action) {
-        cycle_same_app();
-    } else {
-        apply_snap(action);
+        return cycle_same_app();
     }
+    return apply_snap(action);
 }
 
-void apply_snap(std::string_view action) {
-    const auto window = ax::focused_window();
+std::expected<void, std::string> apply_snap(std::string_view action) {
+    const auto list = windows::listed();
+    if (!list) {
+        return std::unexpected(list.error());
+    }
+    const auto window = windows::rules::focused(*list);
     if (!window) {
-        return;
+        return std::unexpected(no_focused_window());
     }
-    // The work area, not the full bounds: on X11 most window managers let a window slide
-    // under a desktop panel, so a half-screen window would lose a strip to it.
-    if (const auto target = snap_rect(action, ax::main_display_work_area())) {
-        ax::set_frame(*window, *target);
+    // The work area, not the full bounds: most desktops let a window slide under a panel, so a
+    // half-screen window would lose a strip to it.
+    const auto target = snap_rect(action, windows::work_area_of(*window));
+    if (!target) {
+        return std::unexpected("azione sconosciuta: " + std::string(action));
     }
+    return windows::set_frame(*window, *target);
 }
 
-void cycle_same_app() {
-    const auto focused = ax::focused_window();
+std::expected<void, std::string> cycle_same_app() {
+    const auto list = windows::listed();
+    if (!list) {
+        return std::unexpected(list.error());
+    }
+    const auto focused = windows::rules::focused(*list);
     if (!focused) {
-        return;
+        return std::unexpected(no_focused_window());
     }
-    const auto windows = ax::windows_of_same_app(*focused);
-    if (windows.size() < 2) {
-        return;
-    }
-    // The focused window is described last, in the same batch.
-    auto asked = windows;
-    asked.push_back(*focused);
-    auto described = ax::describe(asked);
+    const auto same_app = windows::rules::of_same_app(*list, *focused);
     std::vector<WindowFacts> facts;
-    facts.reserve(windows.size());
-    for (auto& d : described) {
+    for (auto& d : windows::rules::describe(*list, same_app)) {
         facts.push_back({.title = std::move(d.title), .frame = d.frame});
     }
-    const WindowFacts focused_facts = facts.back();
-    facts.pop_back();
-    if (const auto next = next_in_cycle(focused_facts, facts)) {
-        ax::raise_and_focus(windows[*next]);
+    const auto self = windows::rules::describe(*list, {*focused}).at(0);
+    const auto next = next_in_cycle({.title = self.title, .frame = self.frame}, facts);
+    if (!next) {
+        return std::unexpected("l'applicazione attiva non ha altre finestre");
     }
+    windows::raise_and_focus(same_app[*next]);
+    return {};
 }
 
 } // namespace brumeta::window_manager

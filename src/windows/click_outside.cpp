@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/accessibility.hpp"
 #include "platform/click_outside.hpp"
 #include "platform/shell.hpp"
 #include "windows/windows.hpp"
@@ -16,8 +15,6 @@ bool contains(const platform::Rect& frame, platform::Point point) {
 
 void handle_click(platform::Point click) {
     namespace shell = platform::shell;
-    const auto display = platform::accessibility::main_display_bounds();
-    const platform::Point top_left{click.x, display.height - click.y};
     for (const auto& window : windows::table()) {
         // The panels that hide on focus loss also hide on a click elsewhere.
         if (!window.hide_on_focus_loss) {
@@ -38,7 +35,7 @@ void handle_click(platform::Point click) {
         }
         const platform::Rect frame{position->x / scale, position->y / scale, size->width / scale,
                                    size->height / scale};
-        if (!contains(frame, top_left)) {
+        if (!contains(frame, click)) {
             shell::hide(label);
         }
     }

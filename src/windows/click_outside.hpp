@@ -8,7 +8,7 @@ namespace brumeta::click_outside {
 // Installs the monitor once; it stays for the life of the process.
 void install();
 
-// One observed click in global points, bottom-left origin of the main display.
+// One observed click in global points, top-left origin.
 void handle_click(platform::Point click);
 
 // True when `point` lies inside `frame`, edges included.

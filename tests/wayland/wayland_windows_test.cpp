@@ -12,14 +12,14 @@
 #include "../unit/support/temp_dir.hpp"
 #include "db/connection.hpp"
 #include "pixel_frame.hpp"
-#include "platform/accessibility.hpp"
 #include "wayland_app_fixture.hpp"
 #include "window_manager/layouts.hpp"
+#include "window_manager/windows.hpp"
 
 namespace brumeta::wayland_e2e {
 namespace {
 
-namespace ax = platform::accessibility;
+namespace ax = window_manager::windows;
 using test_wayland::HeadlessCompositor;
 using test_wayland::HeadlessKwin;
 using test_wayland::HeadlessSway;

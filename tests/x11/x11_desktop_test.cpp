@@ -15,16 +15,16 @@
 #include "db/connection.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "modules/registry.hpp"
-#include "platform/accessibility.hpp"
 #include "platform/session.hpp"
 #include "window_manager/snap.hpp"
+#include "window_manager/windows.hpp"
 #include "x11_inspect.hpp"
 #include "x11_test_support.hpp"
 
 namespace brumeta {
 namespace {
 
-namespace ax = platform::accessibility;
+namespace ax = window_manager::windows;
 using x11_test::eventually;
 using Json = app::Json;
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/accessibility.hpp"
 #include "platform/linux/page_script.hpp"
 #include "platform/shell.hpp"
 #include "shell_host.hpp"
+#include "window_manager/windows.hpp"
 #include "x11_test_support.hpp"
 
 #include "x11_inspect.hpp" // after the JSON headers: Xlib defines macros such as None
@@ -74,7 +74,8 @@ TEST(PanelShape, BesideTheSurfaceTheWindowBeneathShowsAndTakesTheClick) {
     // The window beneath covers the whole work area.
     std::optional<::Window> beneath;
     ASSERT_TRUE(eventually([&] { return (beneath = x.client_titled("behind")).has_value(); }, 15s));
-    accessibility::set_frame({static_cast<std::uint64_t>(*beneath)}, accessibility::main_display_work_area());
+    (void)window_manager::windows::set_frame({static_cast<std::uint64_t>(*beneath)},
+                                             window_manager::windows::main_display_work_area());
 
     ASSERT_TRUE(x11_test::show_and_load("launcher"));
     const auto window = x.by_role("launcher");

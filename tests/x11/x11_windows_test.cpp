@@ -14,19 +14,19 @@
 #include "db/connection.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "pixel_frame.hpp"
-#include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/geometry.hpp"
 #include "window_manager/layouts.hpp"
 #include "window_manager/module.hpp"
 #include "window_manager/snap.hpp"
+#include "window_manager/windows.hpp"
 #include "x11_inspect.hpp"
 #include "x11_test_support.hpp"
 
 namespace brumeta {
 namespace {
 
-namespace ax = platform::accessibility;
+namespace ax = window_manager::windows;
 using platform::Rect;
 using x11_test::eventually;
 

@@ -162,10 +162,12 @@ void set_work_area(std::optional<Rect> area);
 std::vector<std::string> window_log();
 // Closes a window; later windows of its application move up one index.
 void close_window(WindowIndex which);
-// Runs after each listing of a process's windows, before it is returned (no lock held).
-void on_windows_listed(std::function<void(std::int32_t pid)> hook);
+// Runs after each listing of the windows, before it is returned (no lock held).
+void on_windows_listed(std::function<void()> hook);
 // The window manager ignores frame changes while set.
 void refuse_moves(bool refuse);
+// While set, the desktop does not answer: listing, moving and activating fail with this text.
+void stop_answering(std::optional<std::string> error);
 } // namespace accessibility
 
 namespace workspace {
@@ -222,7 +224,7 @@ void fail(std::optional<std::string> error);
 
 namespace click_outside {
 bool installed();
-// A global click as the monitor reports it (points, bottom-left origin).
+// A global click as the monitor reports it (points, top-left origin).
 void click(Point where);
 } // namespace click_outside
 

@@ -1,10 +1,10 @@
-// In-memory windows of other applications: the fake behind the window operations.
+// In-memory windows of other applications: the fake desktop behind the window list.
 #include <functional>
 #include <mutex>
 
-#include "platform/accessibility.hpp"
 #include "platform/fake/controls.hpp"
 #include "platform/fake/internal.hpp"
+#include "platform/windows.hpp"
 
 namespace brumeta::platform {
 namespace {
@@ -27,8 +27,9 @@ struct State {
     std::optional<std::uint64_t> focused;
     std::optional<Rect> work_area;
     std::vector<std::string> log;
-    std::function<void(std::int32_t)> on_listed;
+    std::function<void()> on_listed;
     bool refuse = false;
+    std::optional<std::string> silent;
     std::uint64_t next_id = 1;
 };
 
@@ -72,6 +73,7 @@ void reset_windows() {
     s.log.clear();
     s.on_listed = nullptr;
     s.refuse = false;
+    s.silent.reset();
 }
 } // namespace fake::detail
 
@@ -137,7 +139,7 @@ void close_window(WindowIndex which) {
     }
 }
 
-void on_windows_listed(std::function<void(std::int32_t pid)> hook) {
+void on_windows_listed(std::function<void()> hook) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.on_listed = std::move(hook);
@@ -149,9 +151,76 @@ void refuse_moves(bool refuse) {
     s.refuse = refuse;
 }
 
+void stop_answering(std::optional<std::string> error) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.silent = std::move(error);
+}
+
 } // namespace fake::accessibility
 
-Rect accessibility::main_display_work_area() {
+std::expected<std::vector<windows::Listed>, std::string> windows::list() {
+    auto& s = state();
+    std::vector<Listed> out;
+    std::function<void()> hook;
+    {
+        std::scoped_lock lock(s.mutex);
+        if (s.silent) {
+            return std::unexpected(*s.silent);
+        }
+        for (const auto& app : s.apps) {
+            for (const auto& w : app.windows) {
+                out.push_back({.id = w.id,
+                               .pid = app.pid,
+                               .app_id = app.app_id,
+                               .title = w.window.title,
+                               .frame = w.window.frame,
+                               .focused = s.focused == w.id,
+                               .held = false});
+            }
+        }
+        hook = s.on_listed;
+    }
+    if (hook) {
+        hook();
+    }
+    return out;
+}
+
+std::expected<void, std::string> windows::apply(const std::vector<Placement>& placements) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.silent) {
+        return std::unexpected(*s.silent);
+    }
+    for (const auto& p : placements) {
+        const auto f = find(s, p.id);
+        if (f.window == nullptr) {
+            continue;
+        }
+        s.log.push_back(log_entry("frame", f));
+        if (!s.refuse && f.window->window.frame) {
+            f.window->window.frame = p.frame;
+        }
+    }
+    return {};
+}
+
+std::expected<void, std::string> windows::activate(std::uint64_t id) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    if (s.silent) {
+        return std::unexpected(*s.silent);
+    }
+    const auto f = find(s, id);
+    if (f.window != nullptr) {
+        s.log.push_back(log_entry("raise", f));
+        s.focused = id;
+    }
+    return {};
+}
+
+Rect windows::work_area(std::optional<std::uint64_t> /*id*/) {
     auto& s = state();
     {
         std::scoped_lock lock(s.mutex);
@@ -162,128 +231,12 @@ Rect accessibility::main_display_work_area() {
     return fake::detail::main_display_bounds();
 }
 
-std::optional<accessibility::Window> accessibility::focused_window() {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    if (!s.focused) {
-        return std::nullopt;
-    }
-    return Window{*s.focused};
-}
-
-std::vector<accessibility::Window> accessibility::windows_of_pid(std::int32_t pid) {
-    auto& s = state();
-    std::vector<Window> out;
-    std::function<void(std::int32_t)> hook;
-    {
-        std::scoped_lock lock(s.mutex);
-        for (const auto& app : s.apps) {
-            if (app.pid == pid) {
-                for (const auto& w : app.windows) {
-                    out.push_back({w.id});
-                }
-            }
-        }
-        hook = s.on_listed;
-    }
-    if (hook) {
-        hook(pid);
-    }
-    return out;
-}
-
-std::vector<accessibility::Window> accessibility::windows_of_same_app(Window window) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    std::vector<Window> out;
-    const auto f = find(s, window.id);
-    if (f.app == nullptr) {
-        return out;
-    }
-    for (const auto& app : s.apps) {
-        const bool same = f.app->app_id.empty() ? &app == f.app : app.app_id == f.app->app_id;
-        if (same) {
-            for (const auto& w : app.windows) {
-                out.push_back({w.id});
-            }
-        }
-    }
-    return out;
-}
-
-std::optional<Rect> accessibility::frame(Window window) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    const auto f = find(s, window.id);
-    return f.window != nullptr ? f.window->window.frame : std::nullopt;
-}
-
-std::optional<std::string> accessibility::title(Window window) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    const auto f = find(s, window.id);
-    return f.window != nullptr ? f.window->window.title : std::nullopt;
-}
-
-void accessibility::set_frame(Window window, const Rect& target) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    const auto f = find(s, window.id);
-    if (f.window == nullptr) {
-        return;
-    }
-    s.log.push_back(log_entry("frame", f));
-    if (!s.refuse && f.window->window.frame) {
-        f.window->window.frame = target;
-    }
-}
-
-std::vector<accessibility::Description> accessibility::describe(const std::vector<Window>& windows) {
-    std::vector<Description> out;
-    out.reserve(windows.size());
-    for (const auto& w : windows) {
-        out.push_back({title(w), frame(w)});
-    }
-    return out;
-}
-
-void accessibility::set_frames(const std::vector<FrameChange>& changes) {
-    for (const auto& c : changes) {
-        set_frame(c.window, c.frame);
-    }
-}
-
-void accessibility::raise_and_focus(Window window) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    const auto f = find(s, window.id);
-    if (f.window == nullptr) {
-        return;
-    }
-    s.log.push_back(log_entry("raise", f));
-    s.focused = window.id;
-}
-
-std::optional<std::int32_t> accessibility::pid_of(Window window) {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    const auto f = find(s, window.id);
-    if (f.app == nullptr) {
-        return std::nullopt;
-    }
-    return f.app->pid;
-}
-
-std::vector<accessibility::RunningApp> accessibility::running_apps() {
-    auto& s = state();
-    std::scoped_lock lock(s.mutex);
-    std::vector<RunningApp> out;
-    for (const auto& app : s.apps) {
-        if (!app.app_id.empty()) {
-            out.push_back({.pid = app.pid, .app_id = app.app_id});
-        }
-    }
-    return out;
+windows::Pace windows::pace() {
+    // Moves land at once; a refused one is looked for briefly.
+    return {.settle = std::chrono::milliseconds(20),
+            .poll = std::chrono::milliseconds(1),
+            .attempts = 2,
+            .resize_by_difference = false};
 }
 
 } // namespace brumeta::platform

@@ -190,47 +190,26 @@ std::optional<std::string> ax::control_unavailable() {
         return std::nullopt;
     }
     return "non disponibile in questa sessione Wayland: il desktop non lascia spostare le finestre delle "
-           "altre "
-           "applicazioni";
+           "altre applicazioni";
 }
 Rect ax::main_display_bounds() {
     return desktop_backend().windows.main_display_bounds();
 }
-Rect ax::main_display_work_area() {
-    return desktop_backend().windows.main_display_work_area();
+
+std::expected<std::vector<windows::Listed>, std::string> windows::list() {
+    return desktop_backend().windows.list();
 }
-std::optional<ax::Window> ax::focused_window() {
-    return desktop_backend().windows.focused_window();
+std::expected<void, std::string> windows::apply(const std::vector<Placement>& placements) {
+    return desktop_backend().windows.apply(placements);
 }
-std::vector<ax::Window> ax::windows_of_pid(std::int32_t pid) {
-    return desktop_backend().windows.windows_of_pid(pid);
+std::expected<void, std::string> windows::activate(std::uint64_t id) {
+    return desktop_backend().windows.activate(id);
 }
-std::vector<ax::Window> ax::windows_of_same_app(Window window) {
-    return desktop_backend().windows.windows_of_same_app(window);
+Rect windows::work_area(std::optional<std::uint64_t> id) {
+    return desktop_backend().windows.work_area(id);
 }
-std::optional<Rect> ax::frame(Window window) {
-    return desktop_backend().windows.frame(window);
-}
-std::optional<std::string> ax::title(Window window) {
-    return desktop_backend().windows.title(window);
-}
-std::vector<ax::Description> ax::describe(const std::vector<Window>& windows) {
-    return desktop_backend().windows.describe(windows);
-}
-void ax::set_frame(Window window, const Rect& target) {
-    desktop_backend().windows.set_frames({{window, target}});
-}
-void ax::set_frames(const std::vector<FrameChange>& changes) {
-    desktop_backend().windows.set_frames(changes);
-}
-void ax::raise_and_focus(Window window) {
-    desktop_backend().windows.raise_and_focus(window);
-}
-std::optional<std::int32_t> ax::pid_of(Window window) {
-    return desktop_backend().windows.pid_of(window);
-}
-std::vector<ax::RunningApp> ax::running_apps() {
-    return desktop_backend().windows.running_apps();
+windows::Pace windows::pace() {
+    return desktop_backend().windows.pace;
 }
 
 } // namespace brumeta::platform

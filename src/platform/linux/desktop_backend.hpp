@@ -23,6 +23,7 @@
 #include "platform/linux/desktop_session.hpp"
 #include "platform/pasteboard.hpp"
 #include "platform/types.hpp"
+#include "platform/windows.hpp"
 
 namespace brumeta::platform {
 
@@ -60,23 +61,18 @@ struct KeyboardBackend {
     std::optional<std::string> (*focused_window_class)() = nullptr;
 };
 
-// Other applications' windows (the window manager) and the display's geometry.
+// Other applications' windows (platform/windows.hpp) and the display's geometry. A desktop that
+// lets a client move other windows is a file of these functions.
 struct WindowControlBackend {
     const char* means = "none";
     bool available = false;
     bool (*is_trusted)() = nullptr;
     Rect (*main_display_bounds)() = nullptr;
-    Rect (*main_display_work_area)() = nullptr;
-    std::optional<accessibility::Window> (*focused_window)() = nullptr;
-    std::vector<accessibility::Window> (*windows_of_pid)(std::int32_t) = nullptr;
-    std::vector<accessibility::Window> (*windows_of_same_app)(accessibility::Window) = nullptr;
-    std::optional<Rect> (*frame)(accessibility::Window) = nullptr;
-    std::optional<std::string> (*title)(accessibility::Window) = nullptr;
-    std::vector<accessibility::Description> (*describe)(const std::vector<accessibility::Window>&) = nullptr;
-    void (*set_frames)(const std::vector<accessibility::FrameChange>&) = nullptr;
-    void (*raise_and_focus)(accessibility::Window) = nullptr;
-    std::optional<std::int32_t> (*pid_of)(accessibility::Window) = nullptr;
-    std::vector<accessibility::RunningApp> (*running_apps)() = nullptr;
+    std::expected<std::vector<windows::Listed>, std::string> (*list)() = nullptr;
+    std::expected<void, std::string> (*apply)(const std::vector<windows::Placement>&) = nullptr;
+    std::expected<void, std::string> (*activate)(std::uint64_t) = nullptr;
+    Rect (*work_area)(std::optional<std::uint64_t>) = nullptr;
+    windows::Pace pace;
 };
 
 // The clipboard. `watches` is true when copies made in other applications are seen while

@@ -1,8 +1,8 @@
 // Other applications' windows on X11, through the window manager's EWMH interface.
 //
-// A window is a top-level client from `_NET_CLIENT_LIST`; its application is its
-// `_NET_WM_PID`, identified across runs by the class part of `WM_CLASS`. Frames are the outer
-// frame, decorations included (`_NET_FRAME_EXTENTS`), in root coordinates.
+// A window is a normal window or dialog of `_NET_CLIENT_LIST`; its application is the class part
+// of `WM_CLASS`, its process `_NET_WM_PID`. Frames are the outer frame, decorations included
+// (`_NET_FRAME_EXTENTS`), in root coordinates; a maximized window is held where it is.
 //
 // One XCB connection of its own, used under one mutex for a whole operation: the hotkey
 // listener and commands may call at the same time, and an operation that sends a request and
@@ -17,11 +17,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 #include <xcb/xcb.h>
 
-#include "platform/accessibility.hpp"
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/display_scale.hpp"
 #include "platform/linux/x11_display.hpp"
@@ -30,11 +28,6 @@
 namespace brumeta::platform {
 namespace {
 
-namespace ax = accessibility;
-using ax::Description;
-using ax::FrameChange;
-using ax::RunningApp;
-using ax::Window;
 using Clock = std::chrono::steady_clock;
 
 // How long a window manager gets to carry out a request before we look again or give up.
@@ -197,56 +190,35 @@ std::optional<std::int32_t> pid_from(const std::optional<std::string>& bytes) {
     return static_cast<std::int32_t>(pid[0]);
 }
 
-std::optional<std::int32_t> window_pid(const Session& s, xcb_window_t w) {
-    return pid_from(s.property(w, s.atom(net_wm_pid), XCB_ATOM_CARDINAL));
+// The class part of WM_CLASS ("instance\0class\0"); empty when there is none.
+std::string class_from(const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return {};
+    }
+    const auto first_end = bytes->find('\0');
+    if (first_end == std::string::npos) {
+        return {};
+    }
+    const auto rest = bytes->substr(first_end + 1);
+    return rest.substr(0, rest.find('\0'));
 }
 
-// What the listings need to know of one client window.
-struct Client {
-    xcb_window_t window = 0;
-    std::optional<std::int32_t> pid;
-    bool normal = false; // a normal window (one that declares no type is normal)
-    bool dialog = false;
-    std::string app_class; // the class part of WM_CLASS ("instance\0class\0"); empty with `with_class` off
-};
-
-// Every client window, in the window manager's list order, asked for in one batch.
-std::vector<Client> clients(const Session& s, bool with_class) {
-    const auto windows = s.cardinals(s.root(), s.atom(net_client_list), XCB_ATOM_WINDOW);
-    struct Pending {
-        xcb_get_property_cookie_t pid, type, cls;
-    };
-    std::vector<Pending> pending;
-    pending.reserve(windows.size());
-    for (const auto w : windows) {
-        pending.push_back(
-            {s.request(w, s.atom(net_wm_pid), XCB_ATOM_CARDINAL),
-             s.request(w, s.atom(net_wm_window_type), XCB_ATOM_ATOM),
-             with_class ? s.request(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING) : xcb_get_property_cookie_t{}});
+// The title: _NET_WM_NAME, else WM_NAME (STRING is Latin-1).
+std::optional<std::string> title_from(std::optional<std::string> name,
+                                      const std::optional<std::string>& legacy) {
+    if (name || !legacy) {
+        return name;
     }
-    std::vector<Client> out;
-    out.reserve(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        Client c{.window = windows[i],
-                 .pid = pid_from(s.reply(pending[i].pid, XCB_ATOM_CARDINAL)),
-                 .normal = false,
-                 .dialog = false,
-                 .app_class = {}};
-        const auto type_bytes = s.reply(pending[i].type, XCB_ATOM_ATOM);
-        const auto types = Session::words(type_bytes);
-        c.normal = !type_bytes || std::ranges::find(types, s.atom(net_wm_window_type_normal)) != types.end();
-        c.dialog = std::ranges::find(types, s.atom(net_wm_window_type_dialog)) != types.end();
-        if (with_class) {
-            if (const auto bytes = s.reply(pending[i].cls, XCB_ATOM_STRING)) {
-                if (const auto first_end = bytes->find('\0'); first_end != std::string::npos) {
-                    const auto rest = bytes->substr(first_end + 1);
-                    c.app_class = rest.substr(0, rest.find('\0'));
-                }
-            }
+    std::string utf8;
+    for (const unsigned char ch : *legacy) {
+        if (ch < 0x80) {
+            utf8 += static_cast<char>(ch);
+        } else {
+            utf8 += static_cast<char>(0xC0U | (ch >> 6U));
+            utf8 += static_cast<char>(0x80U | (ch & 0x3FU));
         }
-        out.push_back(std::move(c));
     }
-    return out;
+    return utf8;
 }
 
 struct Extents {
@@ -287,14 +259,12 @@ struct PlacementRequest {
     xcb_translate_coordinates_cookie_t origin;
     xcb_get_property_cookie_t extents;
     xcb_get_property_cookie_t state;
-    bool with_state;
 };
 
-PlacementRequest request_placement(const Session& s, xcb_window_t w, bool with_state) {
+PlacementRequest request_placement(const Session& s, xcb_window_t w) {
     return {xcb_get_geometry(s.conn(), w), xcb_translate_coordinates(s.conn(), w, s.root(), 0, 0),
             s.request(w, s.atom(net_frame_extents), XCB_ATOM_CARDINAL),
-            with_state ? s.request(w, s.atom(net_wm_state), XCB_ATOM_ATOM) : xcb_get_property_cookie_t{},
-            with_state};
+            s.request(w, s.atom(net_wm_state), XCB_ATOM_ATOM)};
 }
 
 Placement read_placement(const Session& s, const PlacementRequest& r) {
@@ -302,12 +272,10 @@ Placement read_placement(const Session& s, const PlacementRequest& r) {
     xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(s.conn(), r.origin, nullptr);
     Placement out;
     out.extents = extents_from(s.reply(r.extents, XCB_ATOM_CARDINAL));
-    if (r.with_state) {
-        const auto state = Session::words(s.reply(r.state, XCB_ATOM_ATOM));
-        out.maximized = std::ranges::any_of(state, [&](std::uint32_t a) {
-            return a == s.atom(net_wm_state_maximized_vert) || a == s.atom(net_wm_state_maximized_horz);
-        });
-    }
+    const auto state = Session::words(s.reply(r.state, XCB_ATOM_ATOM));
+    out.maximized = std::ranges::any_of(state, [&](std::uint32_t a) {
+        return a == s.atom(net_wm_state_maximized_vert) || a == s.atom(net_wm_state_maximized_horz);
+    });
     if (geometry != nullptr && origin != nullptr) {
         const auto& e = out.extents;
         out.frame = PixelRect{origin->dst_x - e.left, origin->dst_y - e.top,
@@ -318,29 +286,6 @@ Placement read_placement(const Session& s, const PlacementRequest& r) {
     return out;
 }
 
-Placement placement(const Session& s, xcb_window_t w, bool with_state) {
-    return read_placement(s, request_placement(s, w, with_state));
-}
-
-std::optional<PixelRect> pixel_frame(const Session& s, xcb_window_t w) {
-    return placement(s, w, false).frame;
-}
-
-// Polls `done` until it holds or the window manager had its time (and `extra` more).
-template <typename F>
-bool settle(F&& done, Clock::duration extra = {}) {
-    const auto deadline = Clock::now() + settle_timeout + extra;
-    while (true) {
-        if (done()) {
-            return true;
-        }
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(poll_interval);
-    }
-}
-
 std::int64_t to_pixels(double points) {
     return std::llround(points * linux_desktop::display_scale());
 }
@@ -349,130 +294,73 @@ double to_points(std::int64_t pixels) {
     return static_cast<double>(pixels) / linux_desktop::display_scale();
 }
 
-xcb_window_t xid(ax::Window w) {
-    return static_cast<xcb_window_t>(w.id);
-}
+const char* const no_display = "il server X non risponde: impossibile leggere le finestre";
 
-std::optional<ax::Window> focused_window() {
+// Every request first, then every answer: one round trip for all the windows, however many.
+std::expected<std::vector<windows::Listed>, std::string> list() {
     Session s;
     if (!s) {
-        return std::nullopt;
+        return std::unexpected(no_display);
     }
-    const auto active = s.cardinals(s.root(), s.atom(net_active_window), XCB_ATOM_WINDOW);
-    if (active.empty() || active[0] == XCB_WINDOW_NONE || active[0] == s.root()) {
-        return std::nullopt;
-    }
-    return Window{active[0]};
-}
-
-std::vector<ax::Window> windows_of_pid(std::int32_t pid) {
-    Session s;
-    std::vector<Window> out;
-    if (!s) {
-        return out;
-    }
-    // Dialogs too: the user moves them like any other window of the application.
-    for (const auto& c : clients(s, false)) {
-        if (c.pid == pid && (c.normal || c.dialog)) {
-            out.push_back({c.window});
-        }
-    }
-    return out;
-}
-
-std::vector<ax::Window> windows_of_same_app(Window window) {
-    Session s;
-    std::vector<Window> out;
-    if (!s) {
-        return out;
-    }
-    const auto all = clients(s, true);
-    const auto self = std::ranges::find(all, xid(window), &Client::window);
-    if (self == all.end()) {
-        return out;
-    }
-    // Two copies of one program are one application, as in the layouts; only a window that
-    // names no class falls back to its process, and one with neither stands alone.
-    const auto same_app = [&](const Client& c) {
-        if (!self->app_class.empty()) {
-            return c.app_class == self->app_class;
-        }
-        return c.window == self->window || (self->pid && c.app_class.empty() && c.pid == self->pid);
-    };
-    for (const auto& c : all) {
-        if ((c.normal || c.dialog || c.window == self->window) && same_app(c)) {
-            out.push_back({c.window});
-        }
-    }
-    return out;
-}
-
-std::optional<Rect> frame(Window window) {
-    Session s;
-    if (!s) {
-        return std::nullopt;
-    }
-    const auto f = pixel_frame(s, xid(window));
-    if (!f) {
-        return std::nullopt;
-    }
-    return Rect{to_points(f->x), to_points(f->y), to_points(f->w), to_points(f->h)};
-}
-
-std::vector<ax::Description> describe(const std::vector<Window>& windows) {
-    std::vector<Description> out(windows.size());
-    Session s;
-    if (!s) {
-        return out;
-    }
-    // Every request first, then every answer: one round trip for all the windows.
+    const auto active_cookie = s.request(s.root(), s.atom(net_active_window), XCB_ATOM_WINDOW);
+    const auto clients = s.cardinals(s.root(), s.atom(net_client_list), XCB_ATOM_WINDOW);
     struct Pending {
+        xcb_get_property_cookie_t pid, type, cls, name, legacy;
         PlacementRequest placement;
-        xcb_get_property_cookie_t name;
-        xcb_get_property_cookie_t legacy;
     };
     std::vector<Pending> pending;
-    pending.reserve(windows.size());
-    for (const auto& w : windows) {
-        pending.push_back({request_placement(s, xid(w), false),
-                           s.request(xid(w), s.atom(net_wm_name), s.atom(utf8_string)),
-                           s.request(xid(w), XCB_ATOM_WM_NAME, XCB_ATOM_STRING)});
+    pending.reserve(clients.size());
+    for (const auto w : clients) {
+        pending.push_back({s.request(w, s.atom(net_wm_pid), XCB_ATOM_CARDINAL),
+                           s.request(w, s.atom(net_wm_window_type), XCB_ATOM_ATOM),
+                           s.request(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+                           s.request(w, s.atom(net_wm_name), s.atom(utf8_string)),
+                           s.request(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING), request_placement(s, w)});
     }
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (const auto f = read_placement(s, pending[i].placement).frame) {
-            out[i].frame = Rect{to_points(f->x), to_points(f->y), to_points(f->w), to_points(f->h)};
+    const auto active = Session::words(s.reply(active_cookie, XCB_ATOM_WINDOW));
+    std::vector<windows::Listed> out;
+    out.reserve(clients.size());
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto& p = pending[i];
+        windows::Listed w{
+            .id = clients[i],
+            .pid = pid_from(s.reply(p.pid, XCB_ATOM_CARDINAL)),
+            .app_id = class_from(s.reply(p.cls, XCB_ATOM_STRING)),
+            .title = title_from(s.reply(p.name, s.atom(utf8_string)), s.reply(p.legacy, XCB_ATOM_STRING)),
+            .frame = std::nullopt,
+            .focused = !active.empty() && active[0] == clients[i],
+            .held = false};
+        const auto type_bytes = s.reply(p.type, XCB_ATOM_ATOM);
+        const auto types = Session::words(type_bytes);
+        const auto placement = read_placement(s, p.placement);
+        if (const auto& f = placement.frame) {
+            w.frame = Rect{to_points(f->x), to_points(f->y), to_points(f->w), to_points(f->h)};
         }
-        auto name = s.reply(pending[i].name, s.atom(utf8_string));
-        const auto legacy = s.reply(pending[i].legacy, XCB_ATOM_STRING);
-        if (name) {
-            out[i].title = std::move(name);
-        } else if (legacy) {
-            // STRING is Latin-1.
-            std::string utf8;
-            for (const unsigned char ch : *legacy) {
-                if (ch < 0x80) {
-                    utf8 += static_cast<char>(ch);
-                } else {
-                    utf8 += static_cast<char>(0xC0U | (ch >> 6U));
-                    utf8 += static_cast<char>(0x80U | (ch & 0x3FU));
-                }
-            }
-            out[i].title = std::move(utf8);
+        w.held = placement.maximized;
+        // A window that declares no type is normal; dialogs are moved like any other window.
+        const bool normal =
+            !type_bytes || std::ranges::find(types, s.atom(net_wm_window_type_normal)) != types.end();
+        const bool dialog = std::ranges::find(types, s.atom(net_wm_window_type_dialog)) != types.end();
+        if (normal || dialog) {
+            out.push_back(std::move(w));
         }
     }
     return out;
 }
 
-// Every request goes out before any answer is awaited, and the window manager works through
-// them while we wait for all at once: a layout of fifty windows costs about what one move does.
-std::optional<std::string> title(Window window) {
-    return describe({window}).at(0).title;
+// Polls `done` until it holds or the window manager had its time.
+template <typename F>
+void wait_until(F&& done) {
+    const auto deadline = Clock::now() + settle_timeout;
+    while (!done() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(poll_interval);
+    }
 }
 
-void set_frames(const std::vector<FrameChange>& changes) {
+std::expected<void, std::string> apply(const std::vector<windows::Placement>& placements) {
     Session s;
     if (!s) {
-        return;
+        return std::unexpected("il server X non risponde: le finestre non sono state spostate");
     }
     struct Move {
         xcb_window_t window;
@@ -480,52 +368,23 @@ void set_frames(const std::vector<FrameChange>& changes) {
         Placement now;
     };
     std::vector<Move> moves;
-    {
-        std::vector<PlacementRequest> requests;
-        requests.reserve(changes.size());
-        for (const auto& c : changes) {
-            requests.push_back(request_placement(s, xid(c.window), true));
-        }
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            // A window named twice ends where the last change puts it, as one move after the
-            // other would leave it.
-            const bool named_again =
-                std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(i) + 1, changes.end(),
-                            [&](const FrameChange& c) { return c.window == changes[i].window; });
-            const Rect& target = changes[i].frame;
-            // Edges rounded, not sizes, so neighbouring snaps (thirds) meet without a gap.
-            const std::int64_t left = to_pixels(target.x);
-            const std::int64_t top = to_pixels(target.y);
-            const PixelRect wanted{left, top, to_pixels(target.x + target.width) - left,
-                                   to_pixels(target.y + target.height) - top};
-            Placement now = read_placement(s, requests[i]);
-            if (named_again) {
-                continue;
-            }
-            // A window that is gone is left alone, and so is one already there (a window
-            // manager may ignore a request that changes nothing).
-            if (now.frame && !(now.frame == wanted && !now.maximized)) {
-                moves.push_back({xid(changes[i].window), wanted, now});
-            }
+    std::vector<PlacementRequest> requests;
+    requests.reserve(placements.size());
+    for (const auto& p : placements) {
+        requests.push_back(request_placement(s, static_cast<xcb_window_t>(p.id)));
+    }
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Rect& target = placements[i].frame;
+        const std::int64_t left = to_pixels(target.x);
+        const std::int64_t top = to_pixels(target.y);
+        Placement now = read_placement(s, requests[i]);
+        if (now.frame) { // a window that is gone is left alone
+            moves.push_back({static_cast<xcb_window_t>(placements[i].id),
+                             {left, top, to_pixels(target.x + target.width) - left,
+                              to_pixels(target.y + target.height) - top},
+                             now});
         }
     }
-    // Reads the windows that have not arrived yet; true once all have (or are gone).
-    const auto read_all = [&](bool with_state, const auto& arrived) {
-        std::vector<std::pair<Move*, PlacementRequest>> requests;
-        for (auto& m : moves) {
-            if (m.now.frame && !arrived(m)) {
-                requests.emplace_back(&m, request_placement(s, m.window, with_state));
-            }
-        }
-        bool all = true;
-        for (auto& [m, request] : requests) {
-            m->now = read_placement(s, request);
-            all = all && (!m->now.frame || arrived(*m));
-        }
-        return all;
-    };
-    const auto extra_time = std::chrono::milliseconds(5) * static_cast<int>(moves.size());
-
     // A maximized window ignores moves: leave that state first, and wait for the decorations
     // to change with it.
     if (std::ranges::any_of(moves, [](const Move& m) { return m.now.maximized; })) {
@@ -536,76 +395,51 @@ void set_frames(const std::vector<FrameChange>& changes) {
                     {0, s.atom(net_wm_state_maximized_vert), s.atom(net_wm_state_maximized_horz), 2, 0});
             }
         }
-        settle([&] { return read_all(true, [](const Move& m) { return !m.now.maximized; }); }, extra_time);
+        wait_until([&] {
+            std::vector<std::pair<Move*, PlacementRequest>> asked;
+            for (auto& m : moves) {
+                if (m.now.maximized) {
+                    asked.emplace_back(&m, request_placement(s, m.window));
+                }
+            }
+            for (auto& [m, request] : asked) {
+                m->now = read_placement(s, request);
+            }
+            return std::ranges::none_of(moves, [](const Move& m) { return m.now.frame && m.now.maximized; });
+        });
     }
-
-    for (int attempt = 0; attempt < 2 && !moves.empty(); ++attempt) {
-        for (const auto& m : moves) {
-            const auto& e = m.now.extents;
-            // NorthWest gravity: x, y place the frame's outer corner; w, h are the client's size.
-            constexpr std::uint32_t north_west = 1;
-            constexpr std::uint32_t all_fields = (1U << 8U) | (1U << 9U) | (1U << 10U) | (1U << 11U);
-            constexpr std::uint32_t from_pager = 2U << 12U;
-            const auto client_w = std::max<std::int64_t>(1, m.wanted.w - e.left - e.right);
-            const auto client_h = std::max<std::int64_t>(1, m.wanted.h - e.top - e.bottom);
-            s.client_message(m.window, s.atom(net_moveresize_window),
-                             {north_west | all_fields | from_pager, static_cast<std::uint32_t>(m.wanted.x),
-                              static_cast<std::uint32_t>(m.wanted.y), static_cast<std::uint32_t>(client_w),
-                              static_cast<std::uint32_t>(client_h)});
-        }
-        // Window managers ignore some requests (one identical to the last, or one made while
-        // busy); read back, and ask once more for the windows where it did not happen.
-        settle([&] { return read_all(false, [](const Move& m) { return m.now.frame == m.wanted; }); },
-               extra_time);
-        std::erase_if(moves, [](const Move& m) { return !m.now.frame || m.now.frame == m.wanted; });
+    for (const auto& m : moves) {
+        const auto& e = m.now.extents;
+        // NorthWest gravity: x, y place the frame's outer corner; w, h are the client's size.
+        constexpr std::uint32_t north_west = 1;
+        constexpr std::uint32_t all_fields = (1U << 8U) | (1U << 9U) | (1U << 10U) | (1U << 11U);
+        constexpr std::uint32_t from_pager = 2U << 12U;
+        const auto client_w = std::max<std::int64_t>(1, m.wanted.w - e.left - e.right);
+        const auto client_h = std::max<std::int64_t>(1, m.wanted.h - e.top - e.bottom);
+        s.client_message(m.window, s.atom(net_moveresize_window),
+                         {north_west | all_fields | from_pager, static_cast<std::uint32_t>(m.wanted.x),
+                          static_cast<std::uint32_t>(m.wanted.y), static_cast<std::uint32_t>(client_w),
+                          static_cast<std::uint32_t>(client_h)});
     }
+    return {};
 }
 
-void raise_and_focus(Window window) {
+std::expected<void, std::string> activate(std::uint64_t id) {
     Session s;
     if (!s) {
-        return;
+        return std::unexpected("il server X non risponde: la finestra non e' stata attivata");
     }
-    const auto w = xid(window);
     const auto active = s.cardinals(s.root(), s.atom(net_active_window), XCB_ATOM_WINDOW);
     const std::uint32_t current = active.empty() ? std::uint32_t{XCB_WINDOW_NONE} : active[0];
     // Source 2: a pager acting for the user; a window manager may refuse source 1 as stealing.
-    s.client_message(w, s.atom(net_active_window), {2, XCB_CURRENT_TIME, current, 0, 0});
-    // The next press (another cycle) must see the new focus.
-    settle([&] {
-        const auto now = s.cardinals(s.root(), s.atom(net_active_window), XCB_ATOM_WINDOW);
-        return !now.empty() && now[0] == w;
-    });
+    s.client_message(static_cast<xcb_window_t>(id), s.atom(net_active_window),
+                     {2, XCB_CURRENT_TIME, current, 0, 0});
+    return {};
 }
 
-std::optional<std::int32_t> pid_of(Window window) {
-    Session s;
-    if (!s) {
-        return std::nullopt;
-    }
-    return window_pid(s, xid(window));
-}
-
-std::vector<ax::RunningApp> running_apps() {
-    Session s;
-    std::vector<RunningApp> out;
-    if (!s) {
-        return out;
-    }
-    // Our own windows are the settings window and panels, not an application's.
-    const auto own = static_cast<std::int32_t>(::getpid());
-    for (auto& c : clients(s, true)) {
-        if (!c.pid || *c.pid == own || !c.normal || c.app_class.empty()) {
-            continue;
-        }
-        if (std::ranges::none_of(out, [&](const RunningApp& a) { return a.pid == *c.pid; })) {
-            out.push_back({.pid = *c.pid, .app_id = std::move(c.app_class)});
-        }
-    }
-    return out;
-}
-
-Rect main_display_work_area() {
+// The main monitor's share of _NET_WORKAREA; the work area of one monitor is what windows get
+// on any (a window's own monitor is not looked up).
+Rect work_area(std::optional<std::uint64_t> /*id*/) {
     const Rect monitor = linux_desktop::x11_main_display_bounds();
     Session s;
     if (!s) {
@@ -641,17 +475,16 @@ const linux_desktop::WindowControlBackend linux_desktop::x11_window_control = {
     .available = true,
     .is_trusted = x11_is_trusted,
     .main_display_bounds = x11_main_display_bounds,
-    .main_display_work_area = main_display_work_area,
-    .focused_window = focused_window,
-    .windows_of_pid = windows_of_pid,
-    .windows_of_same_app = windows_of_same_app,
-    .frame = frame,
-    .title = title,
-    .describe = describe,
-    .set_frames = set_frames,
-    .raise_and_focus = raise_and_focus,
-    .pid_of = pid_of,
-    .running_apps = running_apps,
+    .list = list,
+    .apply = apply,
+    .activate = activate,
+    .work_area = work_area,
+    // Window managers ignore some requests (one identical to the last, or one made while busy):
+    // a frame that did not arrive is asked for once more.
+    .pace = {.settle = settle_timeout,
+             .poll = std::chrono::milliseconds(1),
+             .attempts = 2,
+             .resize_by_difference = false},
 };
 
 std::optional<std::string> session::window_manager_name() {

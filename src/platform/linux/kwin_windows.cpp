@@ -3,33 +3,24 @@
 // hand out small numbers for those. Its application is its resourceClass (the app_id of a
 // Wayland window, the WM_CLASS class of an X11 one). Frames are KWin's frameGeometry: the outer
 // frame with the decorations KWin draws, in logical coordinates. A snap fills the maximize area
-// of the active window's output (its output less the panels).
+// of the window's output (its output less the panels).
 //
-// KWin applies a new geometry asynchronously: after a move we read back until the frames are
-// there (or a short while passed), and ask once more for the windows that did not arrive.
+// Every answer is one script round trip: the list, a batch of moves, an activation.
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/kwin_scripting.hpp"
-#include "platform/linux/listed_windows.hpp"
 
 namespace brumeta::platform {
 namespace {
 
-namespace ax = accessibility;
 namespace scripting = linux_desktop::kwin_scripting;
-namespace listed = linux_desktop::listed_windows;
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
-constexpr auto settle_timeout = std::chrono::milliseconds(500);
-constexpr auto poll_interval = std::chrono::milliseconds(5);
+const char* const no_answer = "KWin non risponde: impossibile leggere le finestre";
+const char* const not_done = "KWin non risponde: le finestre non sono state spostate";
 
 // The numbers we give KWin's window ids; never reused, so a number never names another window.
 struct Ids {
@@ -53,13 +44,17 @@ std::uint64_t number_of(const std::string& uuid) {
     return i.uuids.size();
 }
 
-std::optional<std::string> uuid_of(ax::Window window) {
+std::optional<std::string> uuid_of(std::uint64_t id) {
     auto& i = ids();
     std::scoped_lock lock(i.mutex);
-    if (window.id == 0 || window.id > i.uuids.size()) {
+    if (id == 0 || id > i.uuids.size()) {
         return std::nullopt;
     }
-    return i.uuids[window.id - 1];
+    return i.uuids[id - 1];
+}
+
+std::string js(const json& value) {
+    return value.dump(-1, ' ', true);
 }
 
 // Every normal window and dialog (frames as [x, y, w, h]), the active one marked.
@@ -80,26 +75,33 @@ for (let i = 0; i < all.length; ++i) {
 reply(out);
 )js";
 
-listed::List all_windows() {
-    listed::List out;
+std::optional<Rect> rect_of(const json& r) {
+    if (!r.is_array() || r.size() != 4 ||
+        !std::ranges::all_of(r, [](const json& v) { return v.is_number(); })) {
+        return std::nullopt;
+    }
+    return Rect{r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
+}
+
+std::expected<std::vector<windows::Listed>, std::string> list() {
     const auto listed = scripting::run(list_script);
     if (!listed || !listed->is_array()) {
-        return out;
+        return std::unexpected(no_answer);
     }
+    std::vector<windows::Listed> out;
     for (const auto& w : *listed) {
         if (!w.is_object() || !w.contains("id") || !w["id"].is_string()) {
             continue;
         }
-        listed::ListedWindow k;
-        k.window = {number_of(w["id"].get<std::string>())};
+        windows::Listed k;
+        k.id = number_of(w["id"].get<std::string>());
         if (const auto pid = w.value("pid", std::int64_t{0}); pid > 0) {
             k.pid = static_cast<std::int32_t>(pid);
         }
         k.app_id = w.value("cls", std::string{});
         k.title = w.value("title", std::string{});
-        if (const auto f = w.find("frame"); f != w.end() && f->is_array() && f->size() == 4) {
-            k.frame = {(*f)[0].get<double>(), (*f)[1].get<double>(), (*f)[2].get<double>(),
-                       (*f)[3].get<double>()};
+        if (const auto f = w.find("frame"); f != w.end()) {
+            k.frame = rect_of(*f);
         }
         k.focused = w.value("active", false);
         out.push_back(std::move(k));
@@ -107,139 +109,84 @@ listed::List all_windows() {
     return out;
 }
 
+std::expected<void, std::string> apply(const std::vector<windows::Placement>& placements) {
+    json moves = json::array();
+    for (const auto& p : placements) {
+        if (const auto uuid = uuid_of(p.id)) {
+            moves.push_back({*uuid, p.frame.x, p.frame.y, p.frame.width, p.frame.height});
+        }
+    }
+    if (moves.empty()) {
+        return {};
+    }
+    // A maximized window keeps its place until it is restored; restoring one that is not
+    // maximized changes nothing.
+    const auto done = scripting::run("const moves = " + js(moves) +
+                                     ";\n"
+                                     "const all = windows();\n"
+                                     "for (let i = 0; i < all.length; ++i) {\n"
+                                     "  for (let m = 0; m < moves.length; ++m) {\n"
+                                     "    if (idOf(all[i]) !== moves[m][0]) continue;\n"
+                                     "    all[i].setMaximize(false, false);\n"
+                                     "    all[i].frameGeometry = {x: moves[m][1], y: moves[m][2],\n"
+                                     "                            width: moves[m][3], height: moves[m][4]};\n"
+                                     "  }\n"
+                                     "}\n"
+                                     "reply(true);\n");
+    if (!done) {
+        return std::unexpected(not_done);
+    }
+    return {};
+}
+
+std::expected<void, std::string> activate(std::uint64_t id) {
+    const auto uuid = uuid_of(id);
+    if (!uuid) {
+        return {};
+    }
+    const auto done = scripting::run("const all = windows();\n"
+                                     "for (let i = 0; i < all.length; ++i) {\n"
+                                     "  if (idOf(all[i]) === " +
+                                     js(*uuid) +
+                                     ") activate(all[i]);\n"
+                                     "}\n"
+                                     "reply(true);\n");
+    if (!done) {
+        return std::unexpected("KWin non risponde: la finestra non e' stata attivata");
+    }
+    return {};
+}
+
 // KWin asks no consent of a script's caller: its scripting interface being there is enough.
 bool trusted() {
     return scripting::offered();
 }
 
-// An area of the active window's output (of the active output without one), as KWin's
-// clientArea gives it: `option` 2 is MaximizeArea (less the panels), 7 ScreenArea.
-Rect client_area(int option) {
-    const auto area = scripting::run(
-        "const option = " + std::to_string(option) +
-        ";\n"
-        "const a = activeWindow();\n"
-        "const r = a ? workspace.clientArea(option, a)\n"
-        "            : workspace.clientArea(option, workspace.activeScreen, workspace.currentDesktop);\n"
-        "reply([r.x, r.y, r.width, r.height]);\n");
-    if (!area || !area->is_array() || area->size() != 4) {
-        return {};
-    }
-    return {(*area)[0].get<double>(), (*area)[1].get<double>(), (*area)[2].get<double>(),
-            (*area)[3].get<double>()};
+// An area of the window's output (of the active window's, of the active output without one),
+// as KWin's clientArea gives it: `option` 2 is MaximizeArea (less the panels), 7 ScreenArea.
+Rect client_area(int option, std::optional<std::uint64_t> id) {
+    const auto uuid = id ? uuid_of(*id) : std::nullopt;
+    const auto area = scripting::run("const option = " + std::to_string(option) +
+                                     ";\nconst wanted = " + js(uuid.value_or("")) +
+                                     ";\n"
+                                     "let a = activeWindow();\n"
+                                     "const all = windows();\n"
+                                     "for (let i = 0; i < all.length; ++i) {\n"
+                                     "  if (wanted !== \"\" && idOf(all[i]) === wanted) a = all[i];\n"
+                                     "}\n"
+                                     "const r = a ? workspace.clientArea(option, a)\n"
+                                     "            : workspace.clientArea(option, workspace.activeScreen, "
+                                     "workspace.currentDesktop);\n"
+                                     "reply([r.x, r.y, r.width, r.height]);\n");
+    return area ? rect_of(*area).value_or(Rect{}) : Rect{};
 }
 
-Rect work_area() {
-    return client_area(2);
+Rect work_area(std::optional<std::uint64_t> id) {
+    return client_area(2, id);
 }
 
 Rect screen_bounds() {
-    return client_area(7);
-}
-
-std::optional<ax::Window> focused_window() {
-    return listed::focused(all_windows());
-}
-
-std::vector<ax::Window> windows_of_pid(std::int32_t pid) {
-    return listed::of_pid(all_windows(), pid);
-}
-
-std::vector<ax::Window> windows_of_same_app(ax::Window window) {
-    return listed::of_same_app(all_windows(), window);
-}
-
-std::vector<ax::Description> describe(const std::vector<ax::Window>& windows) {
-    return listed::describe(all_windows(), windows);
-}
-
-std::optional<Rect> frame(ax::Window window) {
-    return describe({window}).at(0).frame;
-}
-
-std::optional<std::string> title(ax::Window window) {
-    return describe({window}).at(0).title;
-}
-
-// Whole pixels, edges rounded rather than sizes, so that neighbouring snaps (thirds) meet.
-Rect whole_pixels(const Rect& r) {
-    const double left = std::round(r.x);
-    const double top = std::round(r.y);
-    return {left, top, std::round(r.x + r.width) - left, std::round(r.y + r.height) - top};
-}
-
-void set_frames(const std::vector<ax::FrameChange>& changes) {
-    // A window named twice ends where the last change puts it.
-    std::vector<std::pair<ax::Window, Rect>> wanted;
-    for (const auto& c : changes) {
-        std::erase_if(wanted, [&](const auto& w) { return w.first == c.window; });
-        wanted.emplace_back(c.window, whole_pixels(c.frame));
-    }
-    auto all = all_windows();
-    // A window that is gone is left alone, and so is one already there.
-    const auto pending = [&] {
-        json out = json::array();
-        for (const auto& [window, rect] : wanted) {
-            const auto* w = listed::find(all, window);
-            const auto uuid = uuid_of(window);
-            if (w != nullptr && w->frame != rect && uuid) {
-                out.push_back({*uuid, rect.x, rect.y, rect.width, rect.height});
-            }
-        }
-        return out;
-    };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto moves = pending();
-        if (moves.empty()) {
-            return;
-        }
-        // A maximized window keeps its place until it is restored; restoring one that is not
-        // maximized changes nothing.
-        const auto done =
-            scripting::run("const moves = " + moves.dump(-1, ' ', true) +
-                           ";\n"
-                           "const all = windows();\n"
-                           "for (let i = 0; i < all.length; ++i) {\n"
-                           "  for (let m = 0; m < moves.length; ++m) {\n"
-                           "    if (idOf(all[i]) !== moves[m][0]) continue;\n"
-                           "    all[i].setMaximize(false, false);\n"
-                           "    all[i].frameGeometry = {x: moves[m][1], y: moves[m][2],\n"
-                           "                            width: moves[m][3], height: moves[m][4]};\n"
-                           "  }\n"
-                           "}\n"
-                           "reply(true);\n");
-        if (!done) {
-            return;
-        }
-        const auto deadline = Clock::now() + settle_timeout;
-        do {
-            std::this_thread::sleep_for(poll_interval);
-            all = all_windows();
-        } while (!pending().empty() && Clock::now() < deadline);
-    }
-}
-
-void raise_and_focus(ax::Window window) {
-    const auto uuid = uuid_of(window);
-    if (!uuid) {
-        return;
-    }
-    const json quoted = *uuid;
-    scripting::run("const all = windows();\n"
-                   "for (let i = 0; i < all.length; ++i) {\n"
-                   "  if (idOf(all[i]) === " +
-                   quoted.dump(-1, ' ', true) +
-                   ") activate(all[i]);\n"
-                   "}\n"
-                   "reply(true);\n");
-}
-
-std::optional<std::int32_t> pid_of(ax::Window window) {
-    return listed::pid_of(all_windows(), window);
-}
-
-std::vector<ax::RunningApp> running_apps() {
-    return listed::running_apps(all_windows(), static_cast<std::int32_t>(::getpid()));
+    return client_area(7, std::nullopt);
 }
 
 } // namespace
@@ -249,17 +196,15 @@ const linux_desktop::WindowControlBackend linux_desktop::kwin_window_control = {
     .available = true,
     .is_trusted = trusted,
     .main_display_bounds = screen_bounds,
-    .main_display_work_area = work_area,
-    .focused_window = focused_window,
-    .windows_of_pid = windows_of_pid,
-    .windows_of_same_app = windows_of_same_app,
-    .frame = frame,
-    .title = title,
-    .describe = describe,
-    .set_frames = set_frames,
-    .raise_and_focus = raise_and_focus,
-    .pid_of = pid_of,
-    .running_apps = running_apps,
+    .list = list,
+    .apply = apply,
+    .activate = activate,
+    .work_area = work_area,
+    // KWin applies a new geometry asynchronously.
+    .pace = {.settle = std::chrono::milliseconds(500),
+             .poll = std::chrono::milliseconds(5),
+             .attempts = 2,
+             .resize_by_difference = false},
 };
 
 } // namespace brumeta::platform

@@ -13,8 +13,6 @@
 namespace brumeta::platform {
 namespace {
 
-namespace ax = accessibility;
-
 void say_once(std::atomic<bool>& said, const char* line) {
     if (!said.exchange(true)) {
         std::fprintf(stderr, "[brumeta] %s\n", line);
@@ -99,44 +97,25 @@ Rect display_work_area() {
     return monitor_rect(true);
 }
 
-std::optional<ax::Window> no_window() {
+std::string no_window_control() {
     say_no_window_control();
-    return std::nullopt;
+    return "il desktop non lascia spostare le finestre delle altre applicazioni";
 }
 
-std::vector<ax::Window> no_windows_of_app(ax::Window /*window*/) {
-    return {};
-}
-std::vector<ax::Window> no_windows(std::int32_t /*pid*/) {
-    return {};
+std::expected<std::vector<windows::Listed>, std::string> no_list() {
+    return std::unexpected(no_window_control());
 }
 
-std::optional<Rect> no_frame(ax::Window /*window*/) {
-    return std::nullopt;
+std::expected<void, std::string> no_apply(const std::vector<windows::Placement>& /*placements*/) {
+    return std::unexpected(no_window_control());
 }
 
-std::optional<std::string> no_title(ax::Window /*window*/) {
-    return std::nullopt;
+std::expected<void, std::string> no_activate(std::uint64_t /*id*/) {
+    return std::unexpected(no_window_control());
 }
 
-std::vector<ax::Description> no_descriptions(const std::vector<ax::Window>& windows) {
-    return std::vector<ax::Description>(windows.size());
-}
-
-void no_frames(const std::vector<ax::FrameChange>& /*changes*/) {
-    say_no_window_control();
-}
-
-void no_raise(ax::Window /*window*/) {
-    say_no_window_control();
-}
-
-std::optional<std::int32_t> no_pid(ax::Window /*window*/) {
-    return std::nullopt;
-}
-
-std::vector<ax::RunningApp> no_apps() {
-    return {};
+Rect display_work_area_of(std::optional<std::uint64_t> /*id*/) {
+    return display_work_area();
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the backend table's signature.
@@ -169,17 +148,11 @@ const linux_desktop::WindowControlBackend linux_desktop::wayland_display_only = 
     .available = false,
     .is_trusted = not_trusted,
     .main_display_bounds = display_bounds,
-    .main_display_work_area = display_work_area,
-    .focused_window = no_window,
-    .windows_of_pid = no_windows,
-    .windows_of_same_app = no_windows_of_app,
-    .frame = no_frame,
-    .title = no_title,
-    .describe = no_descriptions,
-    .set_frames = no_frames,
-    .raise_and_focus = no_raise,
-    .pid_of = no_pid,
-    .running_apps = no_apps,
+    .list = no_list,
+    .apply = no_apply,
+    .activate = no_activate,
+    .work_area = display_work_area_of,
+    .pace = {},
 };
 
 // Where losing the focus hides a panel, nothing needs to watch clicks.

@@ -9,7 +9,6 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
-#include "platform/accessibility.hpp"
 #include "platform/click_outside.hpp"
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/display_scale.hpp"
@@ -36,9 +35,7 @@ void deliver(int root_x, int root_y) {
     if (linux_desktop::point_on_our_windows(x, y) || !handler()) {
         return;
     }
-    // The monitor speaks points with the origin at the bottom-left of the main display.
-    const double height = accessibility::main_display_bounds().height;
-    handler()(Point{x, height - y});
+    handler()(Point{x, y});
 }
 
 void on_recorded(XPointer /*closure*/, XRecordInterceptData* data) {

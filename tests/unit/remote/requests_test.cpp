@@ -1,5 +1,8 @@
 #include "remote/requests.hpp"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_spec.hpp"
@@ -91,6 +94,82 @@ TEST_F(RemoteTest, AnActionRunsOnTheFocusedWindowBeforeTheReply) {
     enable("window_manager");
     ASSERT_TRUE(platform::remote::send({Kind::action, "right_half"}));
     EXPECT_EQ(*fa::desktop().apps[0].windows[0].frame, (Rect{500, 30, 500, 600}));
+}
+
+TEST_F(RemoteTest, AnActionThatMovedNothingFailsWithOneLineAndStatusOne) {
+    fa::set_trusted(true);
+    enable("window_manager");
+    auto desktop =
+        fa::Desktop{.apps = {{.pid = 10, .app_id = "Editor", .windows = {{"A", Rect{0, 0, 400, 300}}}}},
+                    .focused = std::nullopt};
+    fa::set_desktop(desktop);
+    const struct {
+        Request request;
+        const char* error;
+    } cases[] = {
+        {{Kind::action, "left_half"}, "left_half: nessuna finestra attiva da spostare"},
+        {{Kind::action, "cycle_same_app"}, "cycle_same_app: nessuna finestra attiva da spostare"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::remote::send(c.request), std::unexpected(std::string(c.error)));
+    }
+    desktop.focused = fa::WindowIndex{.app = 0, .window = 0};
+    fa::set_desktop(desktop);
+    EXPECT_EQ(platform::remote::send({Kind::action, "cycle_same_app"}),
+              std::unexpected(std::string("cycle_same_app: l'applicazione attiva non ha altre finestre")));
+    fa::refuse_moves(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(remote::send_from_command_line({Kind::action, "maximize"}), remote::exit_refused);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[brumeta] maximize: il desktop non ha spostato la finestra\n");
+    fa::refuse_moves(false);
+    EXPECT_TRUE(platform::remote::send({Kind::action, "maximize"}));
+}
+
+TEST_F(RemoteTest, WindowActionsRunOneAtATimeAndAFullQueueIsRefused) {
+    fa::set_trusted(true);
+    fa::set_desktop({.apps = {{.pid = 10, .app_id = "Editor", .windows = {{"A", Rect{0, 0, 400, 300}}}}},
+                     .focused = fa::WindowIndex{.app = 0, .window = 0}});
+    enable("window_manager");
+    // The first action holds the worker inside the desktop's listing until released.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int listings = 0;
+    bool released = false;
+    fa::on_windows_listed([&] {
+        std::unique_lock lock(mutex);
+        ++listings;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    std::vector<std::expected<void, std::string>> replies;
+    const auto reply = [&](std::expected<void, std::string> r) {
+        std::scoped_lock lock(mutex);
+        replies.push_back(std::move(r));
+        changed.notify_all();
+    };
+    remote::carry_out({Kind::action, "left_half"}, reply);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return listings == 1; }));
+    }
+    for (int i = 0; i < 5; ++i) {
+        remote::carry_out({Kind::action, "right_half"}, reply);
+    }
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_EQ(replies.size(), 1U) << "four wait, the fifth is refused at once";
+        EXPECT_EQ(replies[0], std::unexpected(std::string(
+                                  "troppe azioni in attesa: right_half non eseguita, riprova tra poco")));
+        EXPECT_EQ(listings, 1) << "one action at a time";
+        released = true;
+        changed.notify_all();
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return replies.size() == 6; }));
+    }
+    fa::on_windows_listed(nullptr);
+    for (std::size_t i = 1; i < replies.size(); ++i) {
+        EXPECT_TRUE(replies[i]) << replies[i].error();
+    }
 }
 
 TEST_F(RemoteTest, HotkeysAreNamedForTheDesktopByPanelActionOrModule) {

@@ -114,10 +114,9 @@ TEST_F(WindowManagerTest, HotkeysSnapTheFocusedWindowOnTheWorkArea) {
     press("ArrowLeft");
     EXPECT_EQ(frame_of(0, 0), (Rect{0, 30, 500, 600}));
     press("KeyG");
-    EXPECT_EQ(frame_of(0, 0), (Rect{(1000.0 / 3) + (1000.0 / 3), 30, 1000.0 / 3, 600}));
+    EXPECT_EQ(frame_of(0, 0), (Rect{667, 30, 333, 600})) << "edges rounded to whole pixels";
     press("KeyG");
-    EXPECT_EQ(frame_of(0, 0), (Rect{(1000.0 / 3) + (1000.0 / 3), 30, 1000.0 / 3, 600}))
-        << "no memory of the last frame";
+    EXPECT_EQ(frame_of(0, 0), (Rect{667, 30, 333, 600})) << "no memory of the last frame";
     EXPECT_EQ(frame_of(0, 1), (Rect{50, 50, 400, 300})) << "only the focused window moves";
 }
 
@@ -266,7 +265,7 @@ TEST_F(LayoutTest, MatchingWhenTitlesChangedAppsQuitOrTitlesRepeat) {
     EXPECT_EQ(call("wm_apply_layout", {{"id", id}}), Json(nullptr));
     EXPECT_EQ(frame_of(0, 0), (Rect{90, 90, 400, 300}));
     EXPECT_EQ(frame_of(0, 1), (Rect{8, 8, 8, 8}));
-    EXPECT_EQ(fa::window_log(), (std::vector<std::string>{"frame:11:0", "frame:11:0", "frame:11:0"}));
+    EXPECT_EQ(fa::window_log(), (std::vector<std::string>{"frame:11:0"})) << "one move per window";
 
     // Two windows now carry the saved title "B": the first of them moves, the second stays.
     fa::set_desktop({.apps = {{.pid = 12,
@@ -304,14 +303,33 @@ TEST_F(LayoutTest, AWindowClosedBetweenListingAndMovingIsSkipped) {
     fa::set_desktop(two_apps());
     const auto id = save("l");
     move_everything_away();
-    fa::on_windows_listed([](std::int32_t pid) {
-        if (pid == 20) {
-            fa::close_window({.app = 1, .window = 0});
-        }
-    });
+    fa::on_windows_listed([] { fa::close_window({.app = 1, .window = 0}); });
     EXPECT_EQ(call("wm_apply_layout", {{"id", id}}), Json(nullptr));
     EXPECT_EQ(frame_of(0, 0), (Rect{0, 0, 400, 300}));
     EXPECT_TRUE(fa::desktop().apps[1].windows.empty());
+}
+
+TEST_F(LayoutTest, ADesktopThatDoesNotAnswerOrMoveIsAnErrorAndStoresNothing) {
+    fa::set_desktop(two_apps());
+    const auto id = save("prima");
+    move_everything_away();
+    const std::string silent = "KWin non risponde: impossibile leggere le finestre";
+    fa::stop_answering(silent);
+    EXPECT_EQ(invoke("wm_save_layout", {{"name", "vuoto"}}), std::unexpected(silent));
+    EXPECT_EQ(call("wm_list_layouts").size(), 1U) << "no empty layout stored";
+    EXPECT_EQ(invoke("wm_apply_layout", {{"id", id}}), std::unexpected(silent));
+    fa::stop_answering(std::nullopt);
+
+    fa::refuse_moves(true);
+    EXPECT_EQ(invoke("wm_apply_layout", {{"id", id}}),
+              std::unexpected(std::string("il desktop non ha spostato 4 finestre su 4")));
+    fa::refuse_moves(false);
+    auto d = fa::desktop();
+    d.apps[0].windows[1].frame = Rect{50, 50, 400, 300}; // already where the layout wants it
+    fa::set_desktop(d);
+    fa::refuse_moves(true);
+    EXPECT_EQ(invoke("wm_apply_layout", {{"id", id}}),
+              std::unexpected(std::string("il desktop non ha spostato 3 finestre su 3")));
 }
 
 TEST_F(LayoutTest, NamesAreStoredAsGivenListedNewestFirstAndDeletable) {

@@ -16,10 +16,7 @@ class ClickOutsideTest : public test::AppTest {
   protected:
     static constexpr double display_height = 900;
 
-    // A click given in top-left coordinates, delivered as the monitor reports it.
-    static void click_at(double x, double y_from_top) {
-        fake::click_outside::click({x, display_height - y_from_top});
-    }
+    static void click_at(double x, double y) { fake::click_outside::click({x, y}); }
     static bool visible(const std::string& label) { return fake::shell::windows()[label].visible; }
     static void show(const std::string& label, Rect frame_points) {
         platform::shell::show(label);
@@ -40,7 +37,7 @@ TEST_F(ClickOutsideTest, OnADisplayWithScaleTwoTheFrameIsMeasuredInPoints) {
 TEST_F(ClickOutsideTest, TheEdgesBelongToTheFrame) {
     const Rect frame{100, 200, 300, 150};
     struct Case {
-        Point at; // top-left coordinates
+        Point at;
         bool stays;
     };
     const Case cases[] = {
@@ -53,7 +50,7 @@ TEST_F(ClickOutsideTest, TheEdgesBelongToTheFrame) {
         {{400.5, 275}, false},
         {{250, 199.5}, false},
         {{250, 350.5}, false},
-        // Where the frame would be if the click's bottom-left origin were taken as top-left.
+        // Where the frame would be if the origin were taken at the bottom-left.
         {{250, display_height - 275}, false},
     };
     for (const auto& c : cases) {
