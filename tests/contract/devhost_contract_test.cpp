@@ -245,21 +245,20 @@ TEST_F(DevhostContractTest, TheFakeDesktopIsSnappedCycledAndReadBack) {
               nullptr);
     EXPECT_EQ(host().ok("devhost.press", {{"spec", {{"alt", true}, {"ctrl", true}, {"key", "Backquote"}}}}),
               nullptr);
-    const double third = 1000.0 / 3;
-    EXPECT_EQ(
-        host().ok("devhost.ax_frames"),
-        (Json{
-            {"apps",
-             Json::array(
-                 {{{"pid", 7},
-                   {"bundle_id", "Editor"},
-                   {"windows",
-                    Json::array(
-                        {{{"title", "a"},
-                          {"frame", {{"x", 100 + (third + third)}, {"y", 50.0}, {"w", third}, {"h", 600.0}}}},
-                         {{"title", nullptr}, {"frame", nullptr}},
-                         {{"title", nullptr}, {"frame", nullptr}}})}}})},
-            {"focused", Json::array({7, 1})}}));
+    // The right third, its edges on whole pixels: 100 + 2000/3 rounds to 767, 1100 - 767 = 333.
+    const double left = 767.0;
+    const double third = 333.0;
+    EXPECT_EQ(host().ok("devhost.ax_frames"),
+              (Json{{"apps",
+                     Json::array(
+                         {{{"pid", 7},
+                           {"bundle_id", "Editor"},
+                           {"windows",
+                            Json::array({{{"title", "a"},
+                                          {"frame", {{"x", left}, {"y", 50.0}, {"w", third}, {"h", 600.0}}}},
+                                         {{"title", nullptr}, {"frame", nullptr}},
+                                         {{"title", nullptr}, {"frame", nullptr}}})}}})},
+                    {"focused", Json::array({7, 1})}}));
     EXPECT_EQ(host().error("devhost.ax", {{"apps", Json::array()}, {"focused", Json::array({7, 0})}}),
               "comando devhost.ax: nessuna finestra [7,0]");
     EXPECT_EQ(host().error("wm_set_hotkey", {{"action", "Maximize"}, {"spec", {{"key", "Enter"}}}}),

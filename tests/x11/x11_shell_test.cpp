@@ -249,7 +249,7 @@ TEST_F(Shell, CloseRequestHidesAndTheWindowComesBackWhereItWas) {
     }
 }
 
-TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
+TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInTopLeftPoints) {
     std::mutex mutex;
     std::vector<Point> clicks;
     std::vector<bool> on_main;
@@ -262,7 +262,6 @@ TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
     shell::show("launcher");
     ASSERT_TRUE(eventually([&] { return mapped("launcher"); }));
     const auto inside = *shell::outer_position("launcher");
-    const double height = x.screen_height();
 
     struct Case {
         int x, y;
@@ -290,7 +289,7 @@ TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
                 return !clicks.empty();
             }));
             std::scoped_lock lock(mutex);
-            EXPECT_EQ(clicks.front(), (Point{double(c.x), height - c.y}));
+            EXPECT_EQ(clicks.front(), (Point{double(c.x), double(c.y)}));
             EXPECT_TRUE(on_main.front());
         } else {
             // A left click outside afterwards is reported after this one would have been:
@@ -301,7 +300,7 @@ TEST_F(Shell, ClickMonitorReportsPressesOutsideOurWindowsInBottomLeftPoints) {
                 return !clicks.empty();
             }));
             std::scoped_lock lock(mutex);
-            EXPECT_EQ(clicks, (std::vector<Point>{Point{40, height - 40}}));
+            EXPECT_EQ(clicks, (std::vector<Point>{Point{40, 40}}));
         }
     }
     click_outside::install([](Point) {});

@@ -268,7 +268,7 @@ describe('snippet section', () => {
     const state = () => view.root.querySelector('.snippet-state');
     expect(state()?.textContent).toBe('Stato attuale: attivo');
     expect(state()?.querySelector('.text-accent')).not.toBeNull();
-    expect(texts(view.root, 'h3')).toEqual(['Hotkey pausa/ripresa espansione']);
+    expect(texts(view.root, 'h3')).toEqual(['File di snippet', 'Hotkey pausa/ripresa espansione']);
     expect(options(view.root)).toEqual(['KeyN', 'Space', 'Backquote']);
 
     paused = true;
