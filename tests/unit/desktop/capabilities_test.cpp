@@ -68,9 +68,12 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
         {"KWin with its scripting",
          {Session::wayland, "kde", {offers::data_control, offers::kwin_scripting}},
          {A, W, W, N, N, W, A}},
-        {"GNOME 43",
+        {"GNOME 43 without brumeta's extension",
          {Session::wayland, "ubuntu:gnome", {offers::remote_desktop_portal}},
-         {A, W, N, A, N, N, A}},
+         {A, A, A, A, N, A, A}},
+        {"GNOME 43 with brumeta's extension",
+         {Session::wayland, "gnome", {offers::remote_desktop_portal, offers::gnome_shell_extension}},
+         {W, W, W, W, N, W, A}},
     };
     const char* const ids[] = {"hotkeys",        "panels", "clipboard_history", "paste", "snippet_expansion",
                                "window_control", "tray"};
@@ -94,7 +97,7 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
     }
 }
 
-TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWithItsCommand) {
+TEST_F(CapabilitiesTest, SwayGetsALinePerEnabledHotkeyWithItsCommandAndGnomeTheStepToItsExtension) {
     enable("clipboard_manager");
     enable("pomodoro_timer"); // no remote command: no line
     enable("window_manager");
@@ -108,10 +111,12 @@ TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWithItsCommand) {
     EXPECT_EQ(sway.lines[13], "bindsym Ctrl+Shift+Mod4+space exec brumeta --toggle clipboard");
     EXPECT_NE(sway.detail.find("~/.config/sway/config"), std::string::npos);
 
-    const auto gnome = row(desktop::capability_rows({Session::wayland, "gnome", {}}), "hotkeys");
-    ASSERT_EQ(gnome.lines.size(), 14U);
-    EXPECT_EQ(gnome.lines[4], "Ctrl+Alt+U: brumeta --action top_left");
-    EXPECT_EQ(gnome.lines[13], "Ctrl+Shift+Super+space: brumeta --toggle clipboard");
+    // Every row GNOME's extension makes work names the same one step, and only that.
+    for (const auto* id : {"hotkeys", "panels", "clipboard_history", "window_control"}) {
+        const auto gnome = row(desktop::capability_rows({Session::wayland, "gnome", {}}), id);
+        EXPECT_EQ(gnome.lines, std::vector<std::string>{"gnome-extensions enable brumeta@mirapo.com"}) << id;
+        EXPECT_NE(gnome.detail.find("esci dalla sessione e rientra"), std::string::npos) << id;
+    }
 }
 
 TEST_F(CapabilitiesTest, TheSettingsWindowHearsOfEveryChange) {

@@ -30,6 +30,7 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
       <method name="DisplayBounds"><arg type="(iiii)" direction="out"/></method>
       <method name="SetTray"><arg type="s" direction="in"/></method>
       <signal name="TrayActivated"><arg type="s"/></signal>
+      <signal name="Ready"/>
     </interface></node>`;
     // How long ShowWindow waits for a window brumeta is mapping.
     const SHOW_WAIT_MS = 3000;
@@ -232,8 +233,11 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
             show.finish(false);
     }
 
+    // Also once at enable() when brumeta already runs: it takes its keys again after the shell
+    // disabled the extension (the lock screen does).
     function ownerAppeared(connection, name, uniqueName) {
         owner = uniqueName;
+        emitToOwner('Ready', null);
         connection.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
             'GetConnectionUnixProcessID', new GLib.Variant('(s)', [uniqueName]), new GLib.VariantType('(u)'),
             Gio.DBusCallFlags.NONE, -1, null, (c, result) => {
