@@ -546,6 +546,10 @@ HeadlessGnome::HeadlessGnome(const std::vector<fs::path>& extensions) : Headless
         return;
     }
     wayland_display_ = wayland_socket_in(runtime_dir_);
+    // Without input devices the seat has no keyboard, and no window gets the keyboard focus: one
+    // virtual keyboard stays for the desktop's life, as a real one does (press() types with it).
+    eval("global._testKeyboard = Clutter.get_default_backend().get_default_seat()"
+         ".create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE); true");
     eval("Main.overview.hide()");
     if (wayland_display_.empty() || !eventually([&] { return eval("Main.overview.visible") == "false"; })) {
         fail("gnome-shell has no socket or stays in the overview");

@@ -30,10 +30,16 @@ bool in_history(const fs::path& config, const std::string& text) {
 
 // The focused window as the shell sees it: "<pid> <x>,<y> <width>x<height>", or "none".
 std::string focused(const test_wayland::HeadlessGnome& gnome) {
-    return gnome
-        .eval("(() => { const w = global.display.focus_window; if (!w) return 'none'; const f = "
-              "w.get_frame_rect(); return `${w.get_pid()} ${f.x},${f.y} ${f.width}x${f.height}`; })()")
-        .value_or("no answer");
+    auto seen =
+        gnome
+            .eval("(() => { const w = global.display.focus_window; if (!w) return 'none'; const f = "
+                  "w.get_frame_rect(); return `${w.get_pid()} ${f.x},${f.y} ${f.width}x${f.height}`; })()")
+            .value_or("no answer");
+    // Eval gives a string as its JSON text.
+    if (seen.size() >= 2 && seen.front() == '"' && seen.back() == '"') {
+        seen = seen.substr(1, seen.size() - 2);
+    }
+    return seen;
 }
 
 // Whether a frame "<x>,<y> <width>x<height>" is centred (within a pixel) in the primary
@@ -78,10 +84,17 @@ TEST(GnomeShellWithExtension, CopiesPanelsAndPasteWork) {
 
     // A native GTK window with a text field, focused.
     test_process::Process window(
-        {.argv = {"python3", BRUMETA_TEXT_WINDOW, "campo-di-testo", "campo di testo"},
+        {.argv = {"/usr/bin/python3", BRUMETA_TEXT_WINDOW, "campo-di-testo", "campo di testo"},
          .env = gnome.client_env(),
          .pipe_stdout = true});
-    ASSERT_EQ(window.read_line_starting("ready", 30s), "ready");
+    // A window mapped while another has the focus waits for a person's click: given here.
+    std::optional<std::string> ready;
+    ASSERT_TRUE(eventually([&] {
+        gnome.eval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_wm_class() === "
+                   "'campo-di-testo').forEach(w => Main.activateWindow(w))");
+        ready = window.read_line_starting("ready", 1s);
+        return ready.has_value();
+    })) << focused(gnome) << " window " << window.pid() << " app " << app_pid << " pending " << window.pending();
     ASSERT_NO_FATAL_FAILURE(type(gnome, "copiato da gnome"));
     ASSERT_EQ(window.read_line_starting("text: copiato da gnome", 30s), "text: copiato da gnome");
 

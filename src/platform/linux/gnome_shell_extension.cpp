@@ -32,6 +32,9 @@ struct State {
     std::deque<std::uint32_t> presses;
     bool closed = false;
     std::map<std::uint32_t, Hotkey> grabs; // the shell's action → our hotkey
+    // Asked for before our bus name was ours (the extension answers its owner only): grabbed
+    // when the extension says it is ready for us.
+    std::vector<Hotkey> waiting;
     std::function<void()> on_clipboard;
     std::atomic<std::int64_t> changes{0};
 };
@@ -99,7 +102,9 @@ void grab_again() {
         for (const auto& [action, hotkey] : s.grabs) {
             hotkeys.push_back(hotkey);
         }
+        hotkeys.insert(hotkeys.end(), s.waiting.begin(), s.waiting.end());
         s.grabs.clear();
+        s.waiting.clear();
     }
     for (const auto& hotkey : hotkeys) {
         if (auto grabbed = grab(hotkey); !grabbed) {
@@ -134,7 +139,7 @@ void on_signal(GDBusConnection* /*bus*/, const gchar* /*sender*/, const gchar* /
         bool had_grabs = false;
         {
             std::scoped_lock lock(s.mutex);
-            had_grabs = !s.grabs.empty();
+            had_grabs = !s.grabs.empty() || !s.waiting.empty();
         }
         if (had_grabs) {
             std::thread(grab_again).detach();
@@ -258,7 +263,14 @@ std::expected<void, std::string> grab(const Hotkey& hotkey) {
             }
         }
     }
-    GVariant* reply = call("GrabAccelerator", g_variant_new("(s)", accelerator_of(hotkey).c_str()), "(u)");
+    std::string error;
+    GVariant* reply =
+        call("GrabAccelerator", g_variant_new("(s)", accelerator_of(hotkey).c_str()), "(u)", &error);
+    if (reply == nullptr && error == "org.freedesktop.DBus.Error.AccessDenied") {
+        std::scoped_lock lock(s.mutex);
+        s.waiting.push_back(hotkey);
+        return {};
+    }
     if (reply == nullptr) {
         return std::unexpected("l'estensione di GNOME Shell non ha risposto");
     }
@@ -278,6 +290,7 @@ void ungrab(const Hotkey& hotkey) {
     std::optional<std::uint32_t> action;
     {
         std::scoped_lock lock(s.mutex);
+        std::erase(s.waiting, hotkey);
         for (auto it = s.grabs.begin(); it != s.grabs.end(); ++it) {
             if (it->second == hotkey) {
                 action = it->first;
