@@ -1,13 +1,12 @@
-// Window control on a headless Sway, KWin or GNOME Shell with brumeta's extension (the first
-// argument), on native GTK windows: the real app's snap actions and same-app cycling through
-// `brumeta --action`, and a saved layout applied in this process, all measured on the outer
-// frames as the compositor reports them (swaymsg -t get_tree, a KWin script, the shell's Eval).
+// Window control on a headless Sway or KWin (the first argument), on native GTK windows: the real
+// app's snap actions and same-app cycling through `brumeta --action`, and a saved layout applied
+// in this process, all measured on the outer frames as the compositor reports them
+// (swaymsg -t get_tree, a KWin script).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
-#include <gio/gio.h>
 #include <nlohmann/json.hpp>
 
 #include "../unit/support/temp_dir.hpp"
@@ -22,7 +21,6 @@ namespace {
 
 namespace ax = platform::accessibility;
 using test_wayland::HeadlessCompositor;
-using test_wayland::HeadlessGnome;
 using test_wayland::HeadlessKwin;
 using test_wayland::HeadlessSway;
 
@@ -63,23 +61,6 @@ std::vector<Seen> windows_of(const std::string& app_id) {
         const auto tree = nlohmann::json::parse(sway->swaymsg({"-t", "get_tree"}), nullptr, false);
         if (!tree.is_discarded()) {
             sway_views(tree, app_id, out);
-        }
-        return out;
-    }
-    if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
-        const auto listed = gnome->eval("JSON.stringify(global.get_window_actors().map(a => "
-                                        "a.meta_window).filter(w => w.get_wm_class() === '" +
-                                        app_id +
-                                        "').map(w => { const f = w.get_frame_rect(); return {t: "
-                                        "w.get_title(), x: f.x, y: f.y, w: f.width, "
-                                        "h: f.height, f: w === global.display.focus_window}; }))");
-        // Eval gives the JSON text of the JSON text.
-        const auto text = nlohmann::json::parse(listed.value_or("\"[]\""), nullptr, false);
-        const auto windows = text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false)
-                                              : nlohmann::json();
-        for (const auto& w : windows.is_array() ? windows : nlohmann::json::array()) {
-            out.push_back({w["t"].get<std::string>(), w["x"].get<long>(), w["y"].get<long>(),
-                           w["w"].get<long>(), w["h"].get<long>(), w["f"].get<bool>()});
         }
         return out;
     }
@@ -134,9 +115,6 @@ bool focused(const std::string& app_id, const std::string& title) {
 void focus(const std::string& app_id, const std::string& title) {
     if (auto* sway = dynamic_cast<HeadlessSway*>(DESKTOP)) {
         sway->swaymsg({"[app_id=\"" + app_id + "\" title=\"" + title + "\"] focus"});
-    } else if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
-        gnome->eval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_wm_class() === '" +
-                    app_id + "' && w.get_title() === '" + title + "').forEach(w => Main.activateWindow(w))");
     } else {
         dynamic_cast<HeadlessKwin&>(*DESKTOP).run_script("const all = workspace.clientList();\n"
                                                          "for (let i = 0; i < all.length; ++i)\n"
@@ -163,28 +141,6 @@ bool run_action(const WaylandApp& fixture, const std::string& action) {
     return remote.wait(30s) == 0;
 }
 
-// The output's usable area: all of the 1280x800 output, less GNOME's top bar.
-Frame usable_area() {
-    if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
-        const auto area =
-            gnome->eval("(() => { const a = global.workspace_manager.get_active_workspace()"
-                        ".get_work_area_for_monitor(0); return [a.x, a.y, a.width, a.height]; })()");
-        const auto json = nlohmann::json::parse(area.value_or("null"), nullptr, false);
-        if (json.is_array() && json.size() == 4) {
-            return {json[0].get<long>(), json[1].get<long>(), json[2].get<long>(), json[3].get<long>()};
-        }
-    }
-    return {0, 0, 1280, 800};
-}
-
-// The part of `area` between the fractions `left`..`right` and `top`..`bottom`, edges rounded.
-Frame part(const Frame& area, double left, double top, double right, double bottom) {
-    const auto edge = [](long start, long size, double at) { return std::lround(start + size * at); };
-    const long x = edge(area.x, area.w, left);
-    const long y = edge(area.y, area.h, top);
-    return {x, y, edge(area.x, area.w, right) - x, edge(area.y, area.h, bottom) - y};
-}
-
 constexpr const char* app_a = "brumeta-prova-a";
 constexpr const char* app_b = "brumeta-prova-b";
 
@@ -199,16 +155,15 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     auto other = open_window(app_b, "b-uno");
     ASSERT_NO_FATAL_FAILURE(focus(app_a, "a-uno"));
 
-    // On Sway and KWin the 1280x800 output has no bar: its usable area is all of it. A third is
-    // 426.67 wide there: its edges are rounded, so thirds meet without a gap.
-    const auto area = usable_area();
+    // The 1280x800 output has no bar: its usable area is all of it. A third is 426.67 wide:
+    // its edges are rounded, so thirds meet without a gap.
     const struct {
         const char* action;
         Frame want;
     } cases[] = {
-        {"left_half", part(area, 0, 0, 0.5, 1)},     {"right_half", part(area, 0.5, 0, 1, 1)},
-        {"bottom_left", part(area, 0, 0.5, 0.5, 1)}, {"right_third", part(area, 2.0 / 3, 0, 1, 1)},
-        {"maximize", part(area, 0, 0, 1, 1)},        {"left_half", part(area, 0, 0, 0.5, 1)},
+        {"left_half", {0, 0, 640, 800}},     {"right_half", {640, 0, 640, 800}},
+        {"bottom_left", {0, 400, 640, 400}}, {"right_third", {853, 0, 427, 800}},
+        {"maximize", {0, 0, 1280, 800}},     {"left_half", {0, 0, 640, 800}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(run_action(fixture, c.action)) << c.action << "\n" << app->error_output();
@@ -225,7 +180,7 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     EXPECT_TRUE(eventually([&] { return focused(app_a, "a-due"); }));
     ASSERT_TRUE(run_action(fixture, "cycle_same_app"));
     EXPECT_TRUE(eventually([&] { return focused(app_a, "a-uno"); }));
-    EXPECT_EQ(frame_of(app_a, "a-uno"), part(area, 0, 0, 0.5, 1)) << "cycling moved a window";
+    EXPECT_EQ(frame_of(app_a, "a-uno"), (Frame{0, 0, 640, 800})) << "cycling moved a window";
     fixture.quit_from_tray(*app);
     const auto said = app->error_output();
     EXPECT_NE(said.find("[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: "),
@@ -237,17 +192,6 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
 TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     test::TempDir tmp;
     ASSERT_TRUE(db::open_and_install(tmp.path() / "brumeta.db"));
-    // GNOME's shell answers the owner of brumeta's name only: this process, now the app is gone.
-    if (dynamic_cast<HeadlessGnome*>(DESKTOP) != nullptr) {
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        ASSERT_NE(bus, nullptr);
-        GVariant* owned = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "com.mirapo.brumeta", 4U), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            nullptr);
-        ASSERT_NE(owned, nullptr);
-        g_variant_unref(owned);
-    }
     // The windows of an earlier test are gone (a layout picks the first process of an app_id).
     ASSERT_TRUE(eventually([] { return windows_of(app_a).empty() && windows_of(app_b).empty(); }));
     auto first = open_window(app_a, "a-tre");
@@ -282,18 +226,7 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::string which = argc > 1 ? argv[1] : "sway";
-    std::unique_ptr<brumeta::test_wayland::HeadlessCompositor> desktop;
-    if (which == "gnome") {
-        auto gnome = std::make_unique<brumeta::test_wayland::HeadlessGnome>(
-            std::vector<std::filesystem::path>{BRUMETA_GNOME_EXTENSION});
-        if (gnome->ready() && !gnome->set_extension_enabled(BRUMETA_GNOME_EXTENSION_UUID, true)) {
-            std::fprintf(stderr, "the shell did not enable brumeta's extension\n%s\n", gnome->log().c_str());
-            return 1;
-        }
-        desktop = std::move(gnome);
-    } else {
-        desktop = brumeta::test_wayland::start_headless(which);
-    }
+    const auto desktop = brumeta::test_wayland::start_headless(which);
     if (!desktop->ready()) {
         std::fprintf(stderr, "%s\n", desktop->error().c_str());
         return 1;
