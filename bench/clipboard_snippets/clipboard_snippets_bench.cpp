@@ -50,15 +50,15 @@ void fill_snippets(std::int64_t n) {
     }
 }
 
-// macOS key codes of "hello world " typed over and over.
-const std::vector<std::uint16_t> typing{4, 14, 37, 37, 31, 49, 13, 31, 15, 37, 2, 49};
+// "hello world " typed over and over.
+const std::u32string_view typing = U"hello world ";
 
 void BM_ExpanderKey(benchmark::State& state) {
     fill_snippets(state.range(0));
     snippets::expansion::set_enabled(true);
     std::size_t i = 0;
     for (auto _ : state) {
-        snippets::expansion::on_key_down(typing[i++ % typing.size()]);
+        snippets::expansion::on_typed(platform::keyboard::Typed::of(typing[i++ % typing.size()]));
     }
 }
 BENCHMARK(BM_ExpanderKey)->Arg(10)->Arg(100)->Arg(1000);

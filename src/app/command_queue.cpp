@@ -66,9 +66,11 @@ void run_waiting() {
             q.busy = true;
         }
         if (job.command->runs == command::Runs::off_ui_loop) {
-            std::thread([job = std::move(job)] {
+            // The answer moves on to the UI loop with the result: what it holds (a view's reply)
+            // must be let go there, never on this thread.
+            std::thread([job = std::move(job)]() mutable {
                 CommandResult result = run_guarded(*job.command, job.args);
-                platform::shell::post([answer = job.answer, result = std::move(result)] {
+                platform::shell::post([answer = std::move(job.answer), result = std::move(result)] {
                     answer(result);
                     finished();
                 });

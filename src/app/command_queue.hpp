@@ -14,8 +14,8 @@ namespace brumeta::app {
 using Answer = std::function<void(std::optional<CommandResult>)>;
 
 // Runs the command `name` once those before it are done and calls `answer` exactly once with
-// its outcome: at once when nothing is waiting, otherwise later, posted to the UI loop.
-// Called on the UI loop.
+// its outcome: at once when nothing is waiting, otherwise later, posted to the UI loop. `answer`
+// is called and released on the UI loop only. Called on the UI loop.
 void submit(const std::string& name, const Json& args, Answer answer);
 // The same for a command that need not be in the table (tests run their own).
 void submit(const Command& command, const Json& args, Answer answer);

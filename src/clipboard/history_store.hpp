@@ -3,6 +3,7 @@
 // once; the image files named by `image_path` are removed together with their rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -38,6 +39,10 @@ struct ClipboardItem {
 };
 
 nlohmann::ordered_json to_json(const ClipboardItem& item);
+
+// The largest text or image an entry holds; a bigger copy is not read past this size and is
+// not recorded (the history lists its texts to the panel in full, and keeps them in one file).
+inline constexpr std::size_t max_entry_bytes = std::size_t{32} << 20;
 
 inline constexpr std::int64_t default_max_items = 200;
 inline constexpr std::int64_t min_max_items = 10;

@@ -53,50 +53,70 @@ bool has_marker(const std::vector<std::string>& types) {
     });
 }
 
-// Whether the clipboard still holds the item whose change count was `count`. Another copy can
-// land between reading an item's types and its data: the data would then belong to an item
-// whose markers were never checked (a password copied at that moment).
-bool still_holds(std::int64_t count) {
-    return platform::pasteboard::change_count() == count;
+enum class Capture {
+    done,      // recorded, or nothing to record
+    retry,     // the database refused it, or the item was replaced while being read
+    too_large, // beyond what an entry holds: passed over for good
+};
+
+// Whether the data just read belongs to the item whose types were checked. Another copy can land
+// between reading an item's types and its data (a password copied at that moment); where the
+// platform counts the new owner only some time after serving its data, the count alone does not
+// show it, so the types are asked again as well: the item still read must be the one checked.
+bool still_holds(std::int64_t count, const std::vector<std::string>& checked) {
+    const auto types = platform::pasteboard::types();
+    return !has_marker(types) && types == checked && platform::pasteboard::change_count() == count;
 }
 
-// False when the database refused the entry, or the item was replaced while it was being read,
-// so that the next poll tries again (a database locked by another process must not lose the
-// copy; a replaced item is read afresh, markers first).
-bool capture(const std::filesystem::path& images_dir, std::int64_t count) {
-    const auto types = platform::pasteboard::types();
-    // No types: an empty item, or an owner that did not answer in time; asking it for text
-    // and an image as well would only wait for it twice more.
-    if (types.empty() || has_marker(types)) {
-        return true;
+Capture capture_png(const std::filesystem::path& images_dir, std::int64_t count,
+                    const std::vector<std::string>& types) {
+    auto png = platform::pasteboard::read_png(history::max_entry_bytes);
+    if (!png) {
+        return Capture::too_large;
     }
-    if (auto text = platform::pasteboard::read_text(); text && !text::is_blank(*text)) {
-        return still_holds(count) && history::store_text(*text);
+    if (!png->has_value() || (*png)->empty()) {
+        return Capture::done;
     }
-    auto png = platform::pasteboard::read_png();
-    if (!png || png->empty()) {
-        return true;
-    }
-    if (!still_holds(count)) {
-        return false;
+    if (!still_holds(count, types)) {
+        return Capture::retry;
     }
     std::error_code ignored;
     std::filesystem::create_directories(images_dir, ignored);
     const auto path = images_dir / image_file_name(std::chrono::system_clock::now());
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(png->data(), static_cast<std::streamsize>(png->size()));
+        out.write((*png)->data(), static_cast<std::streamsize>((*png)->size()));
         out.close();
         if (!out) {
             std::filesystem::remove(path, ignored);
-            return true;
+            return Capture::done;
         }
     }
     if (!history::store_image(path)) {
         std::filesystem::remove(path, ignored);
-        return false;
+        return Capture::retry;
     }
-    return true;
+    return Capture::done;
+}
+
+Capture capture(const std::filesystem::path& images_dir, std::int64_t count) {
+    const auto types = platform::pasteboard::types();
+    // No types: an empty item, or an owner that did not answer in time; asking it for text
+    // and an image as well would only wait for it twice more.
+    if (types.empty() || has_marker(types)) {
+        return Capture::done;
+    }
+    auto text = platform::pasteboard::read_text(history::max_entry_bytes);
+    if (!text) {
+        return Capture::too_large;
+    }
+    if (text->has_value() && !text::is_blank(**text)) {
+        if (!still_holds(count, types)) {
+            return Capture::retry;
+        }
+        return history::store_text(**text) ? Capture::done : Capture::retry;
+    }
+    return capture_png(images_dir, count, types);
 }
 
 void wake_poller() {
@@ -154,7 +174,13 @@ bool poll_once(const std::filesystem::path& images_dir) {
         previous = last.value;
         last.value = count;
     }
-    const bool taken = capture(images_dir, count);
+    const Capture captured = capture(images_dir, count);
+    if (captured == Capture::too_large) {
+        // Once per item: its change count stays the last one seen, so it is not read again.
+        std::fprintf(stderr, "[brumeta] appunti: la copia supera i %zu MiB e non entra nella cronologia\n",
+                     history::max_entry_bytes >> 20);
+    }
+    const bool taken = captured != Capture::retry;
     if (!taken) {
         auto& last = LAST_CHANGE_COUNT();
         std::scoped_lock lock(last.mutex);

@@ -27,8 +27,10 @@ std::string image_file_name(std::chrono::system_clock::time_point now);
 
 // One poll: nothing unless the change count moved; then the item is captured (text over PNG,
 // markers skip it) into the history, images as files in `images_dir`, and the history is
-// trimmed to its limit. Silent on every failure. False when the item could not be taken (the
-// database refused it, or it was replaced while being read): the next poll tries again.
+// trimmed to its limit. An item larger than an entry holds is read no further than that, said
+// once on standard error and not looked at again. Otherwise silent on every failure. False when
+// the item could not be taken (the database refused it, or it was replaced while being read):
+// the next poll tries again.
 // Poller thread (and tests).
 bool poll_once(const std::filesystem::path& images_dir);
 

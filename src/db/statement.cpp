@@ -13,19 +13,34 @@ Statement::~Statement() {
 }
 
 void Statement::bind(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // The 64-bit length: a text of 2 GiB or more is refused (SQLITE_TOOBIG), never cut or
+    // read as NUL-terminated.
+    keep_bind_error(
+        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void Statement::bind(int index, std::int64_t value) {
-    sqlite3_bind_int64(stmt_, index, value);
+    keep_bind_error(sqlite3_bind_int64(stmt_, index, value));
+}
+
+void Statement::keep_bind_error(int rc) {
+    if (rc != SQLITE_OK && bind_error_ == SQLITE_OK) {
+        bind_error_ = rc;
+    }
 }
 
 int Statement::step() {
-    return stmt_ == nullptr ? SQLITE_MISUSE : sqlite3_step(stmt_);
+    if (stmt_ == nullptr) {
+        return SQLITE_MISUSE;
+    }
+    return bind_error_ != SQLITE_OK ? bind_error_ : sqlite3_step(stmt_);
 }
 
 std::string Statement::error_text() const {
-    return error_.empty() ? sqlite3_errmsg(db_) : error_;
+    if (!error_.empty()) {
+        return error_;
+    }
+    return bind_error_ != SQLITE_OK ? sqlite3_errstr(bind_error_) : sqlite3_errmsg(db_);
 }
 
 int Statement::column_type(int column) const {

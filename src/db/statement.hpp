@@ -21,6 +21,7 @@ class Statement {
     [[nodiscard]] const std::string& prepare_error() const { return error_; }
     [[nodiscard]] bool ok() const { return error_.empty(); }
 
+    // A value that cannot be bound (too big, no such parameter) makes step() fail with its code.
     void bind(int index, std::string_view text);
     void bind(int index, std::int64_t value);
 
@@ -36,9 +37,12 @@ class Statement {
     std::expected<void, std::string> run();
 
   private:
+    void keep_bind_error(int rc);
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     std::string error_;
+    int bind_error_ = SQLITE_OK;
 };
 
 } // namespace brumeta::db

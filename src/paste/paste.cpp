@@ -19,6 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using platform::keyboard::KeyCode;
+using platform::keyboard::Typed;
 
 // Terminal emulators that paste with Control+Shift+V, by their WM_CLASS class on X11 and their
 // app_id on Wayland, in lower case.
@@ -54,7 +55,7 @@ constexpr std::chrono::seconds echo_lifetime{1};
 
 struct Echoes {
     std::mutex mutex;
-    std::deque<std::pair<KeyCode, Clock::time_point>> pending;
+    std::deque<std::pair<Typed, Clock::time_point>> pending;
 };
 
 Echoes& ECHOES() {
@@ -63,11 +64,17 @@ Echoes& ECHOES() {
     return e;
 }
 
+// What the key stream reports for a key we post: the keys posted are a plain backspace and
+// the paste shortcut.
+Typed echo_of(KeyCode key, platform::keyboard::Modifiers modifiers) {
+    return key == paste::key_delete && !modifiers.command ? Typed::erase() : Typed::reset();
+}
+
 void post(KeyCode key, platform::keyboard::Modifiers modifiers) {
     {
         auto& echoes = ECHOES();
         std::scoped_lock lock(echoes.mutex);
-        echoes.pending.emplace_back(key, Clock::now() + echo_lifetime);
+        echoes.pending.emplace_back(echo_of(key, modifiers), Clock::now() + echo_lifetime);
     }
     platform::keyboard::post_key(key, modifiers);
 }
@@ -107,24 +114,38 @@ void paste::backspace_and_paste(std::size_t count, const std::string& text) {
     paste_text(text);
 }
 
+namespace {
+
+// The paste keystroke follows only a write the clipboard took: otherwise it would paste
+// whatever the clipboard held before (a password, perhaps).
+void paste_if_written(bool written) {
+    if (!written) {
+        std::fputs("[brumeta] incolla: gli appunti non hanno accettato il testo, nessun tasto premuto\n",
+                   stderr);
+        platform::notify::show("brumeta", paste::clipboard_refused_notice);
+        return;
+    }
+    platform::shell::post_after(paste::paste_delay, paste::synthesize_cmd_v);
+}
+
+} // namespace
+
 void paste::paste_text(const std::string& text) {
-    platform::pasteboard::write_text(text);
-    platform::shell::post_after(paste_delay, synthesize_cmd_v);
+    paste_if_written(platform::pasteboard::write_text(text));
 }
 
 void paste::paste_png(const std::string& png) {
-    platform::pasteboard::write_png(png);
-    platform::shell::post_after(paste_delay, synthesize_cmd_v);
+    paste_if_written(platform::pasteboard::write_png(png));
 }
 
-bool paste::take_echo(KeyCode key) {
+bool paste::take_echo(Typed typed) {
     auto& echoes = ECHOES();
     std::scoped_lock lock(echoes.mutex);
     const auto now = Clock::now();
     while (!echoes.pending.empty() && echoes.pending.front().second < now) {
         echoes.pending.pop_front();
     }
-    auto it = std::ranges::find_if(echoes.pending, [key](const auto& p) { return p.first == key; });
+    auto it = std::ranges::find_if(echoes.pending, [typed](const auto& p) { return p.first == typed; });
     if (it == echoes.pending.end()) {
         return false;
     }

@@ -18,7 +18,8 @@ void synthesize_cmd_v();
 // Writes the text (or PNG data) to the clipboard now and posts the paste keystroke
 // `paste_delay` later from the main loop; the caller is never held up. The one way every
 // module pastes: the panel that asked has gone and the application before it has the focus
-// back by then.
+// back by then. When the clipboard does not take the write no key is posted: a notification
+// (`clipboard_refused_notice`) and a line on standard error say so.
 void paste_text(const std::string& text);
 void paste_png(const std::string& png);
 
@@ -28,6 +29,8 @@ void paste_png(const std::string& png);
 // store under `consent_setting_key`. Main thread.
 void keep_consent_in_settings();
 inline constexpr const char* consent_setting_key = "desktop.key_consent_token";
+inline constexpr const char* clipboard_refused_notice =
+    "Gli appunti non hanno accettato il testo: non è stato incollato nulla.";
 inline constexpr const char* clipboard_only_notice =
     "Testo copiato negli appunti: incollalo con Ctrl+V (questo desktop non lascia a brumeta premere tasti).";
 
@@ -39,9 +42,10 @@ void backspace_and_paste(std::size_t count, const std::string& text);
 bool is_terminal_class(const std::string& window_class);
 
 // The key stream reports the keys we post like any other. A listener calls this for each
-// key-down: true when it is the echo of a key posted here within the last second, which is
-// then forgotten and must be ignored (so that a paste never feeds a typed trigger).
-bool take_echo(platform::keyboard::KeyCode key);
+// typed event: true when it is the echo of a key posted here within the last second (a
+// backspace is an erase, the paste keystroke a reset), which is then forgotten and must be
+// ignored.
+bool take_echo(platform::keyboard::Typed typed);
 
 // Tests only: forgets the keys awaiting their echo.
 void reset_for_tests();

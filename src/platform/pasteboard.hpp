@@ -6,7 +6,9 @@
 // served to other applications without blocking the caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,16 +28,23 @@ bool notify_changes(std::function<void()> notify);
 // The type names the current item offers (on X11 the target atom names).
 std::vector<std::string> types();
 
-// The item's text, when it offers one.
-std::optional<std::string> read_text();
+// An item whose data goes past the reader's limit: reading stopped there and nothing of it is kept.
+struct TooLarge {};
 
-// The item's PNG bytes, when it offers PNG data.
-std::optional<std::string> read_png();
+// What a read gives: the data; nullopt when the item offers no such data or its owner did not
+// answer in time; TooLarge when the owner has more than `limit` bytes to give.
+using Read = std::expected<std::optional<std::string>, TooLarge>;
 
-// Replaces the clipboard's item by the text.
-void write_text(const std::string& text);
+// The item's text (UTF-8), when it offers one, up to `limit` bytes.
+Read read_text(std::size_t limit);
 
-// Replaces the clipboard's item by the PNG bytes.
-void write_png(const std::string& png);
+// The item's PNG bytes, when it offers PNG data, up to `limit` bytes.
+Read read_png(std::size_t limit);
+
+// Replaces the clipboard's item by the text; false when the clipboard did not take it (in time).
+bool write_text(const std::string& text);
+
+// Replaces the clipboard's item by the PNG bytes; false likewise.
+bool write_png(const std::string& png);
 
 } // namespace brumeta::platform::pasteboard

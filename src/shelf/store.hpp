@@ -1,8 +1,10 @@
 // The shelf's entries in `shelf_items`: references only (a path or a text), never copies.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,9 @@ struct ShelfItem {
     std::optional<std::string> content;
     std::optional<std::string> file_path;
 };
+
+// When an entry is added: the system's clock unless set here (nullptr gives it back). Any thread.
+void set_clock(std::function<std::chrono::system_clock::time_point()> now);
 
 // Newest first; rows that cannot be read as items are skipped; a failing query lists nothing.
 std::vector<ShelfItem> list();

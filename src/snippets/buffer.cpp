@@ -1,63 +1,57 @@
 #include "snippets/buffer.hpp"
 
-#include <array>
-#include <utility>
+#include "text/unicode_text.hpp"
 
 namespace brumeta::snippets {
 namespace {
 
-constexpr std::array<std::pair<std::uint16_t, char>, 48> key_table{{
-    {0, 'a'},  {1, 's'},  {2, 'd'},  {3, 'f'},  {4, 'h'},   {5, 'g'},  {6, 'z'},  {7, 'x'},
-    {8, 'c'},  {9, 'v'},  {11, 'b'}, {12, 'q'}, {13, 'w'},  {14, 'e'}, {15, 'r'}, {16, 'y'},
-    {17, 't'}, {18, '1'}, {19, '2'}, {20, '3'}, {21, '4'},  {22, '6'}, {23, '5'}, {24, '='},
-    {25, '9'}, {26, '7'}, {27, '-'}, {28, '8'}, {29, '0'},  {31, 'o'}, {32, 'u'}, {33, '['},
-    {34, 'i'}, {35, 'p'}, {37, 'l'}, {38, 'j'}, {39, '\''}, {40, 'k'}, {41, ';'}, {42, '\\'},
-    {43, ','}, {44, '/'}, {45, 'n'}, {46, 'm'}, {47, '.'},  {49, ' '},
-}};
+bool starts_code_point(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+}
 
-std::size_t scalar_count(const std::string& text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0U) != 0x80U) {
-            ++n;
+void drop_last_character(std::string& buffer) {
+    while (!buffer.empty()) {
+        const char last = buffer.back();
+        buffer.pop_back();
+        if (starts_code_point(last)) {
+            return;
         }
     }
-    return n;
+}
+
+void keep_last_characters(std::string& buffer, std::size_t count) {
+    std::size_t kept = 0;
+    for (std::size_t i = buffer.size(); i > 0; --i) {
+        if (starts_code_point(buffer[i - 1]) && ++kept == count) {
+            buffer.erase(0, i - 1);
+            return;
+        }
+    }
 }
 
 } // namespace
 
-std::optional<char> key_char(std::uint16_t key_code) {
-    for (const auto& [code, c] : key_table) {
-        if (code == key_code) {
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Expansion> on_key(std::string& buffer, std::uint16_t key_code, const Lookup& lookup) {
-    if (key_code == key_delete) {
-        if (!buffer.empty()) {
-            buffer.pop_back();
-        }
+std::optional<Expansion> on_typed(std::string& buffer, platform::keyboard::Typed typed,
+                                  const Lookup& lookup) {
+    using Kind = platform::keyboard::Typed::Kind;
+    switch (typed.kind) {
+    case Kind::erase:
+        drop_last_character(buffer);
         return std::nullopt;
-    }
-    auto c = key_char(key_code);
-    if (!c) {
+    case Kind::reset:
         buffer.clear();
         return std::nullopt;
+    case Kind::character:
+        break;
     }
-    buffer.push_back(*c);
-    if (buffer.size() > buffer_capacity) {
-        buffer.erase(0, buffer.size() - buffer_capacity);
-    }
+    text::append_code_point(buffer, typed.character);
+    keep_last_characters(buffer, buffer_capacity);
     auto match = lookup(buffer);
     if (!match) {
         return std::nullopt;
     }
     buffer.clear();
-    return Expansion{scalar_count(match->trigger), std::move(match->content)};
+    return Expansion{text::code_point_count(match->trigger), std::move(match->content)};
 }
 
 } // namespace brumeta::snippets

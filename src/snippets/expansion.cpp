@@ -39,14 +39,14 @@ std::thread& tap_thread() {
     return t;
 }
 
-void on_stream_key(std::uint16_t key_code) {
+void on_stream_typed(platform::keyboard::Typed typed) {
     // Our own backspaces and paste come back through the stream: they must not edit the
-    // buffer, or a paste ending in a trigger's last key would expand again.
-    if (paste::take_echo(key_code)) {
+    // buffer, which already lost the trigger they replace.
+    if (paste::take_echo(typed)) {
         return;
     }
     if (ENABLED.load() && !PAUSED.load()) {
-        on_key_down(key_code);
+        on_typed(typed);
     }
 }
 
@@ -58,7 +58,7 @@ void tap_loop() {
         std::fflush(stderr);
         return;
     }
-    if (!platform::keyboard::run_key_stream(on_stream_key)) {
+    if (!platform::keyboard::run_key_stream(on_stream_typed)) {
         std::fputs("[brumeta] impossibile installare l'event tap per lo Snippet Manager (Accessibility non "
                    "concesso?)\n",
                    stderr);
@@ -88,18 +88,19 @@ bool is_paused() {
     return PAUSED.load();
 }
 
-void on_key_down(std::uint16_t key_code) {
+void on_typed(platform::keyboard::Typed typed) {
     std::optional<Expansion> expansion;
     {
         auto& buffer = BUFFER();
         std::scoped_lock lock(buffer.mutex); // held across the lookup: buffer, then database
-        expansion = on_key(buffer.text, key_code, [](const std::string& typed) -> std::optional<Trigger> {
-            auto match = store::match_trigger(typed);
-            if (!match) {
-                return std::nullopt;
-            }
-            return Trigger{std::move(match->trigger), std::move(match->content)};
-        });
+        expansion =
+            snippets::on_typed(buffer.text, typed, [](const std::string& text) -> std::optional<Trigger> {
+                auto match = store::match_trigger(text);
+                if (!match) {
+                    return std::nullopt;
+                }
+                return Trigger{std::move(match->trigger), std::move(match->content)};
+            });
     }
     if (expansion) {
         paste::backspace_and_paste(expansion->backspaces, expansion->content);

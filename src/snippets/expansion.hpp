@@ -1,9 +1,9 @@
-// The expander: a thread that listens to every key-down, keeps the typed buffer and replaces
+// The expander: a thread that listens to what is typed everywhere, keeps the typed buffer and replaces
 // a typed trigger by its snippet (backspaces, then a paste). Started once per process by the
 // module's first synchronisation while enabled; disabling or pausing only makes it ignore keys.
 #pragma once
 
-#include <cstdint>
+#include "platform/keyboard.hpp"
 
 namespace brumeta::snippets::expansion {
 
@@ -18,9 +18,9 @@ void start_tap_once();
 void toggle_paused();
 bool is_paused();
 
-// One key-down as the stream delivers it (the echoes of our own keystrokes included).
+// One typed event as the stream delivers it, our own keystrokes' echoes already left out.
 // Key-stream thread; tests call it directly.
-void on_key_down(std::uint16_t key_code);
+void on_typed(platform::keyboard::Typed typed);
 
 // Tests only: stops and joins the stream thread, empties the buffer, clears every flag.
 void reset_for_tests();

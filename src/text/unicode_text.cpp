@@ -184,4 +184,19 @@ std::size_t code_point_length(std::string_view bytes, std::size_t pos) {
     return len > 0 ? static_cast<std::size_t>(len) : 1;
 }
 
+void append_code_point(std::string& out, char32_t c) {
+    const auto cp = static_cast<utf8proc_int32_t>(c);
+    encode(utf8proc_codepoint_valid(cp) ? cp : 0xFFFD, out);
+}
+
+std::size_t code_point_count(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0U) != 0x80U) {
+            ++n;
+        }
+    }
+    return n;
+}
+
 } // namespace brumeta::text

@@ -30,4 +30,11 @@ std::optional<std::size_t> invalid_utf8_at(std::string_view bytes);
 // Byte length of the code point starting at `pos` (1 for an invalid sequence).
 std::size_t code_point_length(std::string_view bytes, std::size_t pos);
 
+// Appends one Unicode scalar value in UTF-8; anything else (a surrogate, beyond U+10FFFF) is
+// appended as U+FFFD.
+void append_code_point(std::string& out, char32_t c);
+
+// The number of code points in valid UTF-8 text.
+std::size_t code_point_count(std::string_view text);
+
 } // namespace brumeta::text

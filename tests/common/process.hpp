@@ -72,4 +72,8 @@ int run(const std::vector<std::string>& argv);
 // Runs a program to its end and returns what it printed on standard output.
 std::string output_of(const std::vector<std::string>& argv);
 
+// A memory figure of a running process in KiB from /proc/PID/status: "VmRSS" (now) or "VmHWM"
+// (the most it has held); nothing once it has gone.
+std::optional<long> memory_kib(pid_t pid, std::string_view field);
+
 } // namespace brumeta::test_process

@@ -149,10 +149,10 @@ int Brumeta::menu_id(const std::string& bus_name, const std::string& label) {
     return -1;
 }
 
-void Brumeta::quit_from_tray(App& app, const std::string& bus_name) {
+void Brumeta::quit_from_tray(App& app, const std::string& bus_name, const std::string& said) {
     ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
     EXPECT_EQ(app.wait_exit(), 0);
-    EXPECT_EQ(without_known_glib_noise(app.error_output()), "");
+    EXPECT_EQ(without_known_glib_noise(app.error_output()), said);
 }
 
 std::optional<std::string> Brumeta::tray_label(const std::string& bus_name) {

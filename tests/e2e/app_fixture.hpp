@@ -88,7 +88,8 @@ class Brumeta : public ::testing::Test {
     // The bus name through which the app's tray menu answers, once the tray exists.
     std::optional<std::string> tray_of(const App& app);
     int menu_id(const std::string& bus_name, const std::string& label);
-    void quit_from_tray(App& app, const std::string& bus_name);
+    // Quits through the tray menu: exit status 0 and nothing on standard error but `said`.
+    void quit_from_tray(App& app, const std::string& bus_name, const std::string& said = "");
     // The text beside the tray icon (the item's XAyatanaLabel property); nullopt when the
     // item does not answer.
     std::optional<std::string> tray_label(const std::string& bus_name);

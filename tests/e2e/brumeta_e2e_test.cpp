@@ -129,6 +129,43 @@ TEST_F(Brumeta, ClipboardHistoryKeepsWhatAnotherApplicationCopies) {
     quit_from_tray(app, *tray);
 }
 
+// Another application copies a gigabyte of text (made up as it is sent): the app reads no
+// further than an entry holds, grows by far less than the copy, stores nothing of it, says so in
+// one line, and the next ordinary copy lands.
+TEST_F(Brumeta, AGigabyteCopyIsPassedOverAndTheNextCopyLands) {
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    auto started = start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    const auto tray = tray_;
+
+    const fs::path copied = config_ / "copied.txt";
+    std::ofstream(copied) << "prima";
+    ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
+    ASSERT_TRUE(eventually([&] { return newest_clipboard_text() == "prima"; }, 10s)) << app.error_output();
+    const auto idle = test_process::memory_kib(app.pid(), "VmRSS");
+    ASSERT_TRUE(idle);
+    {
+        x11_test::Child owner({BRUMETA_HUGE_OWNER, std::to_string(1ULL << 30)}, "ready");
+        ASSERT_TRUE(owner.ready());
+        const auto sent = owner.line_starting("sent ", 20s);
+        ASSERT_TRUE(sent) << "the app never ended the transfer" << app.error_output();
+        EXPECT_LT(std::stoull(sent->substr(5)), 1ULL << 30);
+        EXPECT_FALSE(owner.line_starting("sent ", 2s)) << "the same copy was read again";
+    }
+    std::ofstream(copied) << "dopo la copia enorme";
+    ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
+    EXPECT_TRUE(eventually([&] { return newest_clipboard_text() == "dopo la copia enorme"; }, 10s))
+        << app.error_output();
+
+    const auto peak = test_process::memory_kib(app.pid(), "VmHWM");
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak - *idle, 200 * 1024) << "KiB above the idle size";
+    EXPECT_EQ(query_rows("SELECT count(*) FROM clipboard_items"), std::vector<std::string>{"2"});
+    // One line, once, and nothing else.
+    quit_from_tray(app, *tray, "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n");
+}
+
 TEST_F(Brumeta, ClipboardEntryChosenWithTheArrowsIsPastedIntoTheApplicationThatHadTheFocus) {
     ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"clipboard_manager"});

@@ -1,6 +1,7 @@
 // A password manager's copy on Wayland: takes the selection through data-control with a text
 // and the password hint, as such programs mark a copied secret, prints "ready" once the
-// compositor has it, serves it, and exits when another copy replaces it.
+// compositor has it, serves it (printing "asked TYPE" for each request), and exits when another
+// copy replaces it.
 // Usage: marked_wayland_owner <text>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,8 @@ void on_global_remove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /
 
 void on_send(void* data, zwlr_data_control_source_v1* /*source*/, const char* mime, std::int32_t fd) {
     const auto& state = *static_cast<State*>(data);
+    std::printf("asked %s\n", mime);
+    std::fflush(stdout);
     const std::string bytes = std::string_view(mime) == "x-kde-passwordManagerHint" ? "secret" : state.text;
     [[maybe_unused]] const auto n = write(fd, bytes.data(), bytes.size());
     close(fd);

@@ -73,14 +73,21 @@ void copies_land_in_the_history(test_wayland::HeadlessCompositor& desktop) {
     EXPECT_TRUE(eventually([&] { return in_history(config, "text|copiato altrove è|"); }))
         << app->error_output();
 
-    // The marked copy, then a sentinel: once the sentinel is stored the marked one was passed over.
+    // The marked copy is the selection, with its hint, for every client (the app's poller is woken
+    // by it), and its owner is never asked for the text; a sentinel copied after it is stored.
     {
         test_process::Process owner({.argv = {BRUMETA_MARKED_OWNER, "parola-segreta"},
                                      .env = desktop.client_env(),
                                      .pipe_stdout = true});
         ASSERT_TRUE(owner.read_line_starting("ready", 30s));
+        test_process::Process types(
+            {.argv = {"wl-paste", "--list-types"}, .env = desktop.client_env(), .pipe_stdout = true});
+        EXPECT_TRUE(types.read_line_starting("x-kde-passwordManagerHint", 10s))
+            << "the marked copy was not offered";
+        EXPECT_FALSE(owner.read_line_starting("asked", 2s)) << "the marked copy was read";
         wl_copy(desktop, "dopo il segreto", "text/plain;charset=utf-8");
         EXPECT_TRUE(eventually([&] { return in_history(config, "dopo il segreto"); }));
+        EXPECT_FALSE(owner.read_line_starting("asked", 1s)) << "the marked copy was read";
     }
 
     const auto png = png_bytes();
@@ -151,6 +158,46 @@ TEST(WaylandClipboard, OnSwayAnEntryChosenInAPanelIsPastedIntoTheWindowBelow) {
     type(sway, {"-k", "Return"});
     EXPECT_TRUE(window.read_line_starting("text: incollato da brumeta\U0001F680", 60s))
         << app->error_output();
+    fixture.quit_from_tray(*app);
+}
+
+// Another application copies a gigabyte of text (written as it is made up): the app reads no
+// further than an entry holds, grows by far less than the copy, stores nothing of it, says so in
+// one line, and the next ordinary copy lands.
+TEST(WaylandClipboard, OnSwayAGigabyteCopyIsPassedOverAndTheNextCopyLands) {
+    test_wayland::HeadlessSway sway;
+    ASSERT_TRUE(sway.ready()) << sway.error();
+    WaylandApp fixture(sway);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"clipboard_manager"});
+    ASSERT_TRUE(app);
+    const auto& config = fixture.config();
+    wl_copy(sway, "prima", "text/plain;charset=utf-8");
+    ASSERT_TRUE(eventually([&] { return in_history(config, "text|prima|"); })) << app->error_output();
+    const auto idle = test_process::memory_kib(app->pid(), "VmRSS");
+    ASSERT_TRUE(idle);
+    {
+        test_process::Process owner({.argv = {BRUMETA_HUGE_OWNER, std::to_string(1ULL << 30)},
+                                     .env = sway.client_env(),
+                                     .pipe_stdout = true});
+        ASSERT_TRUE(owner.read_line_starting("ready", 30s));
+        const auto sent = owner.read_line_starting("sent ", 20s);
+        ASSERT_TRUE(sent) << "the app never stopped reading" << app->error_output();
+        EXPECT_LT(std::stoull(sent->substr(5)), 1ULL << 30);
+        EXPECT_FALSE(owner.read_line_starting("sent ", 2s)) << "the same copy was read again";
+        wl_copy(sway, "dopo la copia enorme", "text/plain;charset=utf-8");
+    }
+    EXPECT_TRUE(eventually([&] { return in_history(config, "text|dopo la copia enorme|"); }))
+        << app->error_output();
+
+    const auto peak = test_process::memory_kib(app->pid(), "VmHWM");
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak - *idle, 200 * 1024) << "KiB above the idle size";
+    EXPECT_EQ(history(config).size(), 2U);
+    const std::string said = "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n";
+    const std::string output = app->error_output();
+    EXPECT_NE(output.find(said), std::string::npos) << output;
+    EXPECT_EQ(output.find(said), output.rfind(said)) << "said more than once";
     fixture.quit_from_tray(*app);
 }
 

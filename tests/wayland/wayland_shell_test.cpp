@@ -115,7 +115,7 @@ TEST(WaylandShell, SeamsThisSessionLacksSayWhyAndNothingBreaks) {
         ASSERT_FALSE(manager.has_value());
         EXPECT_NE(manager.error().find("Wayland"), std::string::npos) << manager.error();
     }
-    EXPECT_FALSE(keyboard::run_key_stream([](keyboard::KeyCode) {}));
+    EXPECT_FALSE(keyboard::run_key_stream([](keyboard::Typed) {}));
     keyboard::post_key(9, {.command = true});
     // Other applications' windows are moved through Sway's IPC or KWin's scripting.
     EXPECT_TRUE(accessibility::is_trusted());

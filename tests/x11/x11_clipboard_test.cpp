@@ -30,6 +30,8 @@ using x11_test::eventually;
 using x11_test::output_of;
 using x11_test::run;
 
+constexpr std::size_t limit = clipboard::history::max_entry_bytes;
+
 std::filesystem::path scratch() {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("brumeta-clip-" + std::to_string(getpid()));
@@ -65,15 +67,15 @@ TEST(Clipboard, TextCopiedByAnotherApplicationIsReadWithItsTypes) {
     xclip_copy("ciao è", "UTF8_STRING");
     auto types = pasteboard::types();
     EXPECT_NE(std::ranges::find(types, "UTF8_STRING"), types.end());
-    EXPECT_EQ(pasteboard::read_text(), "ciao è");
-    EXPECT_EQ(pasteboard::read_png(), std::nullopt);
+    EXPECT_EQ(pasteboard::read_text(limit), "ciao è");
+    EXPECT_EQ(pasteboard::read_png(limit), std::nullopt);
 }
 
 TEST(Clipboard, PngCopiedByAnotherApplicationArrivesByteForByte) {
     const auto png = binary_png(600 * 1024); // beyond one request: INCR
     xclip_copy(png, "image/png");
-    EXPECT_EQ(pasteboard::read_png(), png);
-    EXPECT_FALSE(pasteboard::read_text());
+    EXPECT_EQ(pasteboard::read_png(limit), png);
+    EXPECT_EQ(pasteboard::read_text(limit), std::nullopt);
 }
 
 TEST(Clipboard, PasswordHintIsListedAmongTheTypes) {
@@ -97,7 +99,27 @@ TEST(Clipboard, FiveMegabytesGoBothWaysThroughIncr) {
     EXPECT_EQ(xclip_paste("UTF8_STRING"), big);
     big.front() = 'z';
     xclip_copy(big, "UTF8_STRING");
-    EXPECT_EQ(pasteboard::read_text(), big);
+    EXPECT_EQ(pasteboard::read_text(limit), big);
+}
+
+// An owner with a gigabyte to give (made up as it goes): reading stops at the limit, the owner
+// is told so by the transfer's end, and the next copy reads as usual.
+TEST(Clipboard, AHugeCopyIsReadNoFurtherThanTheLimit) {
+    const auto before = pasteboard::change_count();
+    x11_test::Child owner({BRUMETA_HUGE_OWNER, std::to_string(1ULL << 30)}, "ready");
+    ASSERT_TRUE(owner.ready());
+    ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
+    EXPECT_EQ(pasteboard::types(), (std::vector<std::string>{"TARGETS", "UTF8_STRING"}));
+    const auto read = pasteboard::read_text(limit);
+    EXPECT_FALSE(read.has_value()) << "read whole or given up instead of refused";
+    const auto sent = owner.line_starting("sent ", 10s);
+    ASSERT_TRUE(sent) << "the transfer was left hanging";
+    EXPECT_LE(std::stoull(sent->substr(5)), limit + (256U << 10));
+    const auto small = pasteboard::read_text(1 << 20);
+    EXPECT_FALSE(small.has_value());
+    xclip_copy("dopo", "UTF8_STRING");
+    EXPECT_EQ(pasteboard::read_text(limit), "dopo");
+    EXPECT_FALSE(pasteboard::read_text(3).has_value()) << "the limit counts bytes: 4 > 3";
 }
 
 TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
@@ -107,17 +129,17 @@ TEST(Clipboard, AnOwnerThatNeverAnswersCostsOneWaitAndNothingElse) {
     ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
     EXPECT_EQ(pasteboard::types(), std::vector<std::string>{}) << "given up after the timeout";
     xclip_copy("di nuovo", "UTF8_STRING");
-    EXPECT_EQ(pasteboard::read_text(), "di nuovo") << "the clipboard still works afterwards";
+    EXPECT_EQ(pasteboard::read_text(limit), "di nuovo") << "the clipboard still works afterwards";
 }
 
-// Collects the stream's key codes on a thread of its own.
+// Collects what the stream reports, on a thread of its own.
 class KeyStream {
   public:
     KeyStream() {
         thread_ = std::thread([this] {
-            opened_ = keyboard::run_key_stream([this](keyboard::KeyCode k) {
+            opened_ = keyboard::run_key_stream([this](keyboard::Typed t) {
                 std::scoped_lock lock(mutex_);
-                keys_.push_back(k);
+                typed_.push_back(t);
             });
         });
     }
@@ -125,41 +147,56 @@ class KeyStream {
         keyboard::stop_key_stream();
         thread_.join();
     }
-    std::vector<keyboard::KeyCode> keys() {
+    std::vector<keyboard::Typed> typed() {
         std::scoped_lock lock(mutex_);
-        return keys_;
+        return typed_;
     }
     // The context is enabled on the stream's thread some time after it starts: press a key
     // until one arrives, then forget what arrived.
     bool wait_live() {
         const bool live = eventually([this] {
             x11_test::press_keys("Escape");
-            return !keys().empty();
+            return !typed().empty();
         });
         std::scoped_lock lock(mutex_);
-        keys_.clear();
+        typed_.clear();
         return live;
     }
 
   private:
     std::mutex mutex_;
-    std::vector<keyboard::KeyCode> keys_;
+    std::vector<keyboard::Typed> typed_;
     std::thread thread_;
     bool opened_ = false;
 };
 
-TEST(Keyboard, StreamReportsMacCodesWithoutModifiersAndHearsOurOwnKeys) {
+TEST(Keyboard, StreamReportsTheCharactersOfTheLayoutAndHearsOurOwnKeys) {
+    using keyboard::Typed;
     KeyStream stream;
     ASSERT_TRUE(stream.wait_live());
     x11_test::press_keys("a");
-    ASSERT_TRUE(eventually([&] { return stream.keys().size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 1; }));
     x11_test::press_keys("shift+semicolon");
     x11_test::press_keys("Return");
     keyboard::post_key(paste::key_v, {.command = true, .shift = false});
     keyboard::post_key(paste::key_delete, {.command = false, .shift = false});
-    ASSERT_TRUE(eventually([&] { return stream.keys().size() == 5; }))
-        << ::testing::PrintToString(stream.keys());
-    EXPECT_EQ(stream.keys(), (std::vector<keyboard::KeyCode>{0x00, 0x29, 0x24, 0x09, 0x33}));
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 5; }));
+    EXPECT_EQ(stream.typed(), (std::vector<Typed>{Typed::of(U'a'), Typed::of(U':'), Typed::reset(),
+                                                  Typed::reset(), Typed::erase()}));
+
+    // The person's keymap changes while the stream runs: the comma key of an Italian keyboard
+    // gives ';' with Shift, and 'è' sits right of P.
+    ASSERT_EQ(
+        x11_test::run({"xmodmap", "-e", "keycode 59 = comma semicolon", "-e", "keycode 34 = egrave eacute"}),
+        0);
+    x11_test::press_keys("shift+comma");
+    x11_test::press_keys("egrave");
+    ASSERT_TRUE(eventually([&] { return stream.typed().size() == 7; }));
+    EXPECT_EQ(stream.typed()[5], Typed::of(U';'));
+    EXPECT_EQ(stream.typed()[6], Typed::of(U'è'));
+    ASSERT_EQ(x11_test::run(
+                  {"xmodmap", "-e", "keycode 59 = comma less", "-e", "keycode 34 = bracketleft braceleft"}),
+              0);
 }
 
 // A window with one text field, focused, whose text the test reads back.
@@ -202,7 +239,7 @@ TEST(Poller, APasswordManagersCopyIsNeverRecorded) {
         ASSERT_TRUE(owner.ready());
         ASSERT_TRUE(eventually([&] { return pasteboard::change_count() > before; }));
         // The text itself is readable: only the hint keeps it out.
-        EXPECT_EQ(pasteboard::read_text(), "parola-segreta-x11");
+        EXPECT_EQ(pasteboard::read_text(limit), "parola-segreta-x11");
         clipboard::poller::poll_once(images);
     }
     xclip_copy("testo-libero-x11", "UTF8_STRING");

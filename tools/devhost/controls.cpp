@@ -1,6 +1,7 @@
 #include "controls.hpp"
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -9,6 +10,7 @@
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
 #include "platform/fake/controls.hpp"
+#include "shelf/store.hpp"
 #include "tray/menu.hpp"
 #include "windows/windows.hpp"
 
@@ -258,19 +260,29 @@ Result clipboard(const Json& /*args*/) {
                 {"png_base64", item.png ? Json(base64_encode(*item.png)) : Json(nullptr)}};
 }
 
+// {"keys": [...]}: a string types its characters, {"key": "erase"} and {"key": "reset"} the
+// other two events of the key stream.
 Result type_keys(const Json& args) {
-    auto codes = Reader("devhost.type", args).raw();
-    if (!codes.is_object() || !codes.contains("codes") || !codes["codes"].is_array()) {
-        return std::unexpected("devhost.type: atteso {\"codes\": [codici tasto macOS]}");
+    auto raw = Reader("devhost.type", args).raw();
+    if (!raw.is_object() || !raw.contains("keys") || !raw["keys"].is_array()) {
+        return std::unexpected(
+            "devhost.type: atteso {\"keys\": [testo digitato o {\"key\": \"erase\"|\"reset\"}]}");
     }
-    std::vector<std::uint16_t> keys;
-    for (const auto& code : codes["codes"]) {
-        if (!code.is_number_unsigned() || code.get<std::uint64_t>() > 0xFFFF) {
-            return std::unexpected("devhost.type: codice tasto non valido: " + code.dump());
+    using platform::keyboard::Typed;
+    std::vector<Typed> events;
+    for (const auto& item : raw["keys"]) {
+        if (item.is_string()) {
+            auto typed = fake::keyboard::characters(item.get<std::string>());
+            events.insert(events.end(), typed.begin(), typed.end());
+        } else if (item == Json{{"key", "erase"}}) {
+            events.push_back(Typed::erase());
+        } else if (item == Json{{"key", "reset"}}) {
+            events.push_back(Typed::reset());
+        } else {
+            return std::unexpected("devhost.type: tasto non valido: " + item.dump());
         }
-        keys.push_back(static_cast<std::uint16_t>(code.get<std::uint64_t>()));
     }
-    return null_or(fake::keyboard::type(keys));
+    return null_or(fake::keyboard::type(events));
 }
 
 Result posted_keys(const Json& /*args*/) {
@@ -450,6 +462,22 @@ Result task_failure(const Json& args) {
     return Json(nullptr);
 }
 
+// The shelf's clock stands at {"seconds": seconds since the epoch} from now on; null gives it
+// back to the system clock.
+Result shelf_clock(const Json& args) {
+    const auto it = args.find("seconds");
+    if (it == args.end() || it->is_null()) {
+        shelf::store::set_clock(nullptr);
+        return Json(nullptr);
+    }
+    if (!it->is_number_integer()) {
+        return std::unexpected("devhost.shelf_clock: \"seconds\" deve essere un intero o null");
+    }
+    const std::chrono::system_clock::time_point at{std::chrono::seconds(it->get<std::int64_t>())};
+    shelf::store::set_clock([at] { return at; });
+    return Json(nullptr);
+}
+
 struct Control {
     std::string_view name;
     Result (*run)(const Json&);
@@ -471,6 +499,7 @@ constexpr std::array controls{
     Control{"devhost.applications", applications},
     Control{"devhost.clipboard_set", clipboard_set},
     Control{"devhost.clipboard", clipboard},
+    Control{"devhost.shelf_clock", shelf_clock},
     Control{"devhost.type", type_keys},
     Control{"devhost.posted_keys", posted_keys},
     Control{"devhost.ax", ax},

@@ -2,6 +2,7 @@
 // through these; `reset()` returns every seam to its initial state.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -9,10 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/applications.hpp"
 #include "platform/desktop_offers.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
@@ -61,6 +64,14 @@ bool accessory_policy();
 
 // The folder the image channel was given at start-up (empty before).
 std::filesystem::path image_folder();
+
+// From now on (until a reset or `hold_posted(false)`) the calling thread plays the UI loop:
+// work posted from other threads waits for `run_posted` and the poster goes on only once its
+// task has run and been released there, the soonest a real loop may get to it. Work posted
+// from the loop's own thread runs after the current task.
+void hold_posted(bool held);
+// Runs posted work on this thread as it arrives until `done` is true; false at the timeout.
+bool run_posted(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 } // namespace shell
 
@@ -219,6 +230,12 @@ void copy(Item item);
 // Another application copies `item` just after the next read of the current item's types, as
 // a copy landing in the middle of a poll does.
 void copy_after_next_types_read(Item item);
+// Another application copies `item` while the next text or PNG read is under way: the read
+// gives its data, and the change count grows only at the next read of the types, as where the
+// new owner is seen some time after it served its data.
+void copy_during_next_read(Item item);
+// The clipboard takes no writes (as when the compositor does not answer) until told otherwise.
+void refuse_writes(bool refused);
 Item contents();
 // How often the change count was read (each poll reads it once, and again after reading a new
 // item to check that it was not replaced meanwhile).
@@ -232,9 +249,11 @@ struct PostedKey {
     bool shift = false;
     bool operator==(const PostedKey&) const = default;
 };
-// Key-downs through the stream; returns once they, and the keys they made us post, have been
-// handled. Fails when no stream runs.
-std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes);
+// Typed events through the stream; returns once they, and the keys they made us post, have
+// been handled. Fails when no stream runs.
+std::expected<void, std::string> type(const std::vector<platform::keyboard::Typed>& events);
+// The events of typing UTF-8 `text`, one per character; a line break or a tab is a reset.
+std::vector<platform::keyboard::Typed> characters(std::string_view utf8);
 // Keystrokes posted so far, in order.
 std::vector<PostedKey> posted();
 void set_focused_class(std::optional<std::string> window_class);

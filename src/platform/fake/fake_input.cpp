@@ -1,6 +1,7 @@
 // In-memory clipboard and keyboard. The clipboard is one item (types, text, PNG) with a change
-// counter. The key stream is a queue consumed by `run_key_stream`; posted keys are logged and,
-// as on the real systems, come back through the stream while it runs.
+// counter. The key stream is a queue of typed events consumed by `run_key_stream`; posted keys
+// are logged and, as on the real systems, come back through the stream while it runs (a
+// backspace as an erase, a shortcut as a reset).
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -24,11 +25,15 @@ struct Input {
     int change_count_reads = 0;
     // Copied by "another application" right after the next read of the types.
     std::optional<fake::pasteboard::Item> after_types;
+    // Copied during the next read of the data, counted only after the types are read again.
+    std::optional<fake::pasteboard::Item> during_read;
+    bool count_late = false;
+    bool refuse_writes = false;
     // Told of every change, unless the clipboard plays one that cannot tell.
     bool notifies = true;
     std::function<void()> notify;
     // Key stream.
-    std::deque<keyboard::KeyCode> queue;
+    std::deque<keyboard::Typed> queue;
     std::uint64_t queued = 0;  // keys ever queued
     std::uint64_t handled = 0; // keys the consumer came back from
     bool running = false;
@@ -78,6 +83,9 @@ void reset_input() {
     s.change_count = 0;
     s.change_count_reads = 0;
     s.after_types.reset();
+    s.during_read.reset();
+    s.count_late = false;
+    s.refuse_writes = false;
     s.notifies = true;
     s.notify = nullptr;
     s.queue.clear();
@@ -112,6 +120,11 @@ std::vector<std::string> pasteboard::types() {
         auto& s = input();
         std::scoped_lock lock(s.mutex);
         types = s.item.types;
+        if (s.count_late) {
+            s.count_late = false;
+            ++s.change_count;
+            replaced = true;
+        }
         if (s.after_types) {
             s.item = std::move(*s.after_types);
             s.after_types.reset();
@@ -125,27 +138,54 @@ std::vector<std::string> pasteboard::types() {
     return types;
 }
 
-std::optional<std::string> pasteboard::read_text() {
+namespace {
+
+pasteboard::Read read_data(std::optional<std::string> fake::pasteboard::Item::*data, std::size_t limit) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    return s.item.text;
+    if (s.during_read) {
+        s.item = std::move(*s.during_read);
+        s.during_read.reset();
+        s.count_late = true;
+    }
+    const auto& bytes = s.item.*data;
+    if (bytes && bytes->size() > limit) {
+        return std::unexpected(pasteboard::TooLarge{});
+    }
+    return bytes;
 }
 
-std::optional<std::string> pasteboard::read_png() {
-    auto& s = input();
-    std::scoped_lock lock(s.mutex);
-    return s.item.png;
+bool write_item(fake::pasteboard::Item item) {
+    {
+        auto& s = input();
+        std::scoped_lock lock(s.mutex);
+        if (s.refuse_writes) {
+            return false;
+        }
+    }
+    set_item(std::move(item));
+    return true;
 }
 
-void pasteboard::write_text(const std::string& text) {
-    set_item({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+} // namespace
+
+pasteboard::Read pasteboard::read_text(std::size_t limit) {
+    return read_data(&fake::pasteboard::Item::text, limit);
 }
 
-void pasteboard::write_png(const std::string& png) {
-    set_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
+pasteboard::Read pasteboard::read_png(std::size_t limit) {
+    return read_data(&fake::pasteboard::Item::png, limit);
 }
 
-bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
+bool pasteboard::write_text(const std::string& text) {
+    return write_item({.types = {"UTF8_STRING"}, .text = text, .png = std::nullopt});
+}
+
+bool pasteboard::write_png(const std::string& png) {
+    return write_item({.types = {"image/png"}, .text = std::nullopt, .png = png});
+}
+
+bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
     auto& s = input();
     std::unique_lock lock(s.mutex);
     if (s.fail_stream) {
@@ -158,10 +198,10 @@ bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
         if (s.stopped) {
             break;
         }
-        const KeyCode key = s.queue.front();
+        const Typed typed = s.queue.front();
         s.queue.pop_front();
         lock.unlock();
-        on_key_down(key);
+        on_typed(typed);
         lock.lock();
         ++s.handled;
         s.changed.notify_all();
@@ -189,7 +229,9 @@ void keyboard::post_key(KeyCode key, Modifiers modifiers) {
     std::scoped_lock lock(s.mutex);
     s.posted.push_back({key, modifiers.command, modifiers.shift});
     if (s.running) {
-        s.queue.push_back(key); // the echo every key stream reports
+        // The echo every key stream reports. Only Backspace and shortcuts are ever posted.
+        constexpr KeyCode key_delete = 51;
+        s.queue.push_back(key == key_delete && !modifiers.command ? Typed::erase() : Typed::reset());
         ++s.queued;
         s.changed.notify_all();
     }
@@ -211,6 +253,18 @@ void copy_after_next_types_read(Item item) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
     s.after_types = std::move(item);
+}
+
+void copy_during_next_read(Item item) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.during_read = std::move(item);
+}
+
+void refuse_writes(bool refused) {
+    auto& s = input();
+    std::scoped_lock lock(s.mutex);
+    s.refuse_writes = refused;
 }
 
 Item contents() {
@@ -235,15 +289,15 @@ int change_count_reads() {
 
 namespace fake::keyboard {
 
-std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes) {
+std::expected<void, std::string> type(const std::vector<platform::keyboard::Typed>& events) {
     auto& s = input();
     std::unique_lock lock(s.mutex);
     if (!s.changed.wait_for(lock, std::chrono::seconds(5), [&s] { return s.running || s.stopped; }) ||
         !s.running) {
         return std::unexpected("nessun flusso di tasti in ascolto");
     }
-    for (auto code : codes) {
-        s.queue.push_back(code);
+    for (auto typed : events) {
+        s.queue.push_back(typed);
         ++s.queued;
     }
     s.changed.notify_all();
@@ -253,6 +307,22 @@ std::expected<void, std::string> type(const std::vector<std::uint16_t>& codes) {
         return std::unexpected("i tasti non sono stati gestiti in tempo");
     }
     return {};
+}
+
+std::vector<platform::keyboard::Typed> characters(std::string_view utf8) {
+    using platform::keyboard::Typed;
+    std::vector<Typed> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = (c << 6U) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
+        }
+        i += length;
+        out.push_back(c == U'\n' || c == U'\t' ? Typed::reset() : Typed::of(c));
+    }
+    return out;
 }
 
 std::vector<PostedKey> posted() {

@@ -1,7 +1,10 @@
 // In-memory shell: windows with visibility, focus and frames on one display; events recorded.
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "platform/fake/controls.hpp"
 #include "platform/fake/internal.hpp"
@@ -45,10 +48,89 @@ Rect centred(const State& s, const shell::WindowSpec& spec) {
             static_cast<double>(spec.width), static_cast<double>(spec.height)};
 }
 
+// Posted work, while a test plays the UI loop (fake::shell::run_posted).
+struct Posted {
+    std::function<void()> task;
+    std::shared_ptr<std::promise<void>> released;
+};
+
+struct Loop {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool held = false;
+    std::thread::id thread;
+    std::deque<Posted> queue;
+};
+
+Loop& LOOP() {
+    // Never destroyed: detached threads may still post while the process exits.
+    static auto& l = *new Loop;
+    return l;
+}
+
+// Hands the task to the loop; from another thread, returns once the loop has run and released
+// it, the soonest a real loop may get to it.
+bool hand_to_loop(std::function<void()>& task) {
+    auto& l = LOOP();
+    std::future<void> released;
+    {
+        std::scoped_lock lock(l.mutex);
+        if (!l.held) {
+            return false;
+        }
+        auto promise = std::make_shared<std::promise<void>>();
+        released = promise->get_future();
+        l.queue.push_back({std::move(task), std::move(promise)});
+        if (std::this_thread::get_id() == l.thread) {
+            return true; // posted from the loop itself: it runs after the current task
+        }
+    }
+    l.arrived.notify_all();
+    released.wait_for(std::chrono::seconds(30));
+    return true;
+}
+
 } // namespace
+
+namespace fake::shell {
+
+void hold_posted(bool held) {
+    auto& l = LOOP();
+    std::scoped_lock lock(l.mutex);
+    l.held = held;
+    l.thread = std::this_thread::get_id();
+}
+
+bool run_posted(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto& l = LOOP();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        Posted posted;
+        {
+            std::unique_lock lock(l.mutex);
+            if (!l.arrived.wait_until(lock, deadline, [&l] { return !l.queue.empty(); })) {
+                return false;
+            }
+            posted = std::move(l.queue.front());
+            l.queue.pop_front();
+        }
+        posted.task();
+        posted.task = nullptr; // what it holds is let go here, on the loop's thread
+        posted.released->set_value();
+    }
+    return true;
+}
+
+} // namespace fake::shell
 
 namespace fake::detail {
 void reset_shell() {
+    {
+        auto& l = LOOP();
+        std::scoped_lock lock(l.mutex);
+        l.held = false;
+        l.queue.clear();
+    }
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.display_width = 1440;
@@ -207,14 +289,19 @@ void emit(const std::string& event, const Json& payload, const std::optional<std
 // The seam's signature takes the task by value: the Linux shell keeps it until its loop runs it.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post(std::function<void()> task) {
-    // The fake has no loop of its own: the task runs at once, on the caller's thread.
-    task();
+    // The fake has no loop of its own: the task runs at once, on the caller's thread, unless a
+    // test plays the loop.
+    if (!hand_to_loop(task)) {
+        task();
+    }
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void post_after(std::chrono::milliseconds /*delay*/, std::function<void()> task) {
     // Nor a clock to wait on: tests see the outcome as soon as the caller returns.
-    task();
+    if (!hand_to_loop(task)) {
+        task();
+    }
 }
 
 void exit(int status) {

@@ -26,7 +26,7 @@ DesktopBackend choose_backend(const SessionChoice& session) {
                 .hotkeys = x11_hotkeys,
                 .keyboard = x11_keyboard,
                 .windows = x11_window_control,
-                .clipboard = gtk_clipboard,
+                .clipboard = x11_clipboard,
                 .click_outside = x11_click_outside};
     }
     // A native Wayland client: no click outside needs watching because losing the focus hides
@@ -146,8 +146,8 @@ void hotkey_facility::watch_assigned_triggers(std::function<void()> on_change) {
     }
 }
 
-bool keyboard::run_key_stream(const std::function<void(KeyCode)>& on_key_down) {
-    return desktop_backend().keyboard.run_key_stream(on_key_down);
+bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
+    return desktop_backend().keyboard.run_key_stream(on_typed);
 }
 std::optional<std::string> keyboard::key_stream_unavailable() {
     if (desktop_backend().keyboard.key_stream || session::display() != session::Display::wayland) {
@@ -179,17 +179,17 @@ bool pasteboard::notify_changes(std::function<void()> notify) {
 std::vector<std::string> pasteboard::types() {
     return desktop_backend().clipboard.types();
 }
-std::optional<std::string> pasteboard::read_text() {
-    return desktop_backend().clipboard.read_text();
+pasteboard::Read pasteboard::read_text(std::size_t limit) {
+    return desktop_backend().clipboard.read_text(limit);
 }
-std::optional<std::string> pasteboard::read_png() {
-    return desktop_backend().clipboard.read_png();
+pasteboard::Read pasteboard::read_png(std::size_t limit) {
+    return desktop_backend().clipboard.read_png(limit);
 }
-void pasteboard::write_text(const std::string& text) {
-    desktop_backend().clipboard.write_text(text);
+bool pasteboard::write_text(const std::string& text) {
+    return desktop_backend().clipboard.write_text(text);
 }
-void pasteboard::write_png(const std::string& png) {
-    desktop_backend().clipboard.write_png(png);
+bool pasteboard::write_png(const std::string& png) {
+    return desktop_backend().clipboard.write_png(png);
 }
 
 namespace ax = accessibility;

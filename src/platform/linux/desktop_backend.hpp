@@ -21,6 +21,7 @@
 #include "platform/hotkey_facility.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/linux/desktop_session.hpp"
+#include "platform/pasteboard.hpp"
 #include "platform/types.hpp"
 
 namespace brumeta::platform {
@@ -53,7 +54,7 @@ struct KeyboardBackend {
     const char* means = "none";
     bool key_stream = false;
     bool typing = false;
-    bool (*run_key_stream)(const std::function<void(keyboard::KeyCode)>&) = nullptr;
+    bool (*run_key_stream)(const std::function<void(keyboard::Typed)>&) = nullptr;
     void (*stop_key_stream)() = nullptr;
     void (*post_key)(keyboard::KeyCode, keyboard::Modifiers) = nullptr;
     std::optional<std::string> (*focused_window_class)() = nullptr;
@@ -87,10 +88,10 @@ struct ClipboardBackend {
     // Whether the backend calls `notify` at each change (see pasteboard::notify_changes).
     bool (*notify_changes)(std::function<void()> notify) = nullptr;
     std::vector<std::string> (*types)() = nullptr;
-    std::optional<std::string> (*read_text)() = nullptr;
-    std::optional<std::string> (*read_png)() = nullptr;
-    void (*write_text)(const std::string&) = nullptr;
-    void (*write_png)(const std::string&) = nullptr;
+    pasteboard::Read (*read_text)(std::size_t limit) = nullptr;
+    pasteboard::Read (*read_png)(std::size_t limit) = nullptr;
+    bool (*write_text)(const std::string&) = nullptr;
+    bool (*write_png)(const std::string&) = nullptr;
 };
 
 // Clicks outside our windows; not needed where losing the focus hides a panel.
@@ -148,7 +149,9 @@ extern const HotkeyBackend x11_hotkeys;
 extern const KeyboardBackend x11_keyboard;
 extern const WindowControlBackend x11_window_control;
 extern const ClickOutsideBackend x11_click_outside;
+// GTK's clipboard; on X11 its items are read on a connection of their own, within their limit.
 extern const ClipboardBackend gtk_clipboard;
+extern const ClipboardBackend x11_clipboard;
 // Wayland compositors that offer data-control (wlroots, KWin) and a virtual keyboard (wlroots).
 extern const ClipboardBackend data_control_clipboard;
 extern const KeyboardBackend wlr_virtual_keyboard;

@@ -2,7 +2,8 @@
 // selection protocol (TARGETS, conversions, INCR both ways, serving other clients from the
 // main loop). Other threads ask the main thread and wait for the asynchronous answer, with a
 // timeout so that an owner that never answers costs one poll and nothing more. Nothing here
-// runs a nested main loop.
+// runs a nested main loop. On X11 an item's data is read elsewhere (x11_selection_read.hpp),
+// so that a huge one is stopped at the reader's limit.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/main_thread.hpp"
+#include "platform/linux/x11_selection_read.hpp"
 #include "platform/pasteboard.hpp"
 
 namespace brumeta::platform {
@@ -157,12 +159,13 @@ void forget_png(GtkClipboard* /*cb*/, gpointer data) {
     delete static_cast<std::string*>(data);
 }
 
-// Runs `f` on the main thread and returns once it has run.
-void on_main_and_wait(std::function<void()> f) {
-    call_on_main<bool>([f = std::move(f)]() -> std::optional<bool> {
-        f();
-        return true;
-    });
+// Runs `f` on the main thread and returns once it has run; false when it could not run there.
+bool on_main_and_wait(std::function<void()> f) {
+    return call_on_main<bool>([f = std::move(f)]() -> std::optional<bool> {
+               f();
+               return true;
+           })
+        .value_or(false);
 }
 
 std::int64_t change_count() {
@@ -193,29 +196,82 @@ std::vector<std::string> types() {
         .value_or(std::vector<std::string>{});
 }
 
-std::optional<std::string> read_text() {
-    return ask<std::string>(
-        [](AnswerPtr<std::string>* answer) { gtk_clipboard_request_text(clipboard(), got_text, answer); });
+// GTK gathers a transfer whole before answering: the limit is applied to what it gathered.
+pasteboard::Read within(std::optional<std::string> bytes, std::size_t limit) {
+    if (bytes && bytes->size() > limit) {
+        return std::unexpected(pasteboard::TooLarge{});
+    }
+    return bytes;
 }
 
-std::optional<std::string> read_png() {
-    return ask<std::string>([](AnswerPtr<std::string>* answer) {
-        gtk_clipboard_request_contents(clipboard(), png_atom(), got_png, answer);
-    });
+pasteboard::Read read_text(std::size_t limit) {
+    return within(ask<std::string>([](AnswerPtr<std::string>* answer) {
+                      gtk_clipboard_request_text(clipboard(), got_text, answer);
+                  }),
+                  limit);
 }
 
-void write_text(const std::string& text) {
+pasteboard::Read read_png(std::size_t limit) {
+    return within(ask<std::string>([](AnswerPtr<std::string>* answer) {
+                      gtk_clipboard_request_contents(clipboard(), png_atom(), got_png, answer);
+                  }),
+                  limit);
+}
+
+// On X11 the items are read on a connection of their own, stopping at the limit.
+pasteboard::Read read_x11_text(std::size_t limit) {
+    constexpr std::string_view utf8[] = {"UTF8_STRING", "text/plain;charset=utf-8"};
+    auto text = linux_desktop::x11_selection::read(utf8, limit, answer_timeout);
+    if (text && !text->has_value()) {
+        // Owners that know only ISO 8859-1 text; in UTF-8 it may grow to twice its size.
+        constexpr std::string_view latin1[] = {"STRING"};
+        auto sent = linux_desktop::x11_selection::read(latin1, limit, answer_timeout);
+        if (!sent || !sent->has_value()) {
+            return sent;
+        }
+        gchar* converted = g_convert((*sent)->data(), static_cast<gssize>((*sent)->size()), "UTF-8",
+                                     "ISO-8859-1", nullptr, nullptr, nullptr);
+        if (converted == nullptr) {
+            return std::nullopt;
+        }
+        text = within(std::string(converted), limit);
+        g_free(converted);
+    }
+    if (text && text->has_value() &&
+        g_utf8_validate((*text)->data(), static_cast<gssize>((*text)->size()), nullptr) == FALSE) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+pasteboard::Read read_x11_png(std::size_t limit) {
+    constexpr std::string_view png[] = {"image/png"};
+    auto bytes = linux_desktop::x11_selection::read(png, limit, answer_timeout);
+    if (bytes && bytes->has_value() && (*bytes)->empty()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool write_text(const std::string& text) {
     ensure_watching();
-    on_main_and_wait(
+    return on_main_and_wait(
         [text] { gtk_clipboard_set_text(clipboard(), text.data(), static_cast<gint>(text.size())); });
 }
 
-void write_png(const std::string& png) {
+bool write_png(const std::string& png) {
     ensure_watching();
-    on_main_and_wait([png] {
-        static GtkTargetEntry target{const_cast<gchar*>("image/png"), 0, 0};
-        gtk_clipboard_set_with_data(clipboard(), &target, 1, serve_png, forget_png, new std::string(png));
-    });
+    return call_on_main<bool>([png]() -> std::optional<bool> {
+               static GtkTargetEntry target{const_cast<gchar*>("image/png"), 0, 0};
+               auto* kept = new std::string(png);
+               if (gtk_clipboard_set_with_data(clipboard(), &target, 1, serve_png, forget_png, kept) ==
+                   FALSE) {
+                   delete kept; // not handed over: GTK calls neither function
+                   return false;
+               }
+               return true;
+           })
+        .value_or(false);
 }
 
 } // namespace
@@ -230,6 +286,18 @@ const linux_desktop::ClipboardBackend linux_desktop::gtk_clipboard = {
     .types = types,
     .read_text = read_text,
     .read_png = read_png,
+    .write_text = write_text,
+    .write_png = write_png,
+};
+
+const linux_desktop::ClipboardBackend linux_desktop::x11_clipboard = {
+    .means = "gtk",
+    .watches = true,
+    .change_count = change_count,
+    .notify_changes = notify_changes,
+    .types = types,
+    .read_text = read_x11_text,
+    .read_png = read_x11_png,
     .write_text = write_text,
     .write_png = write_png,
 };

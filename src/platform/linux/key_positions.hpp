@@ -1,21 +1,16 @@
-// Key positions of the US layout in the three numberings the Linux backends meet: X keycodes
-// (evdev + 8), evdev codes (Wayland) and the macOS virtual key codes of the keyboard seam.
+// The keys brumeta posts (the keyboard seam's macOS codes for V and Delete) in the terms the
+// Linux backends post them in: an X keysym, looked up in the keymap in use, and the evdev code
+// of the US keymap the Wayland virtual keyboard uploads.
 #pragma once
 
 #include "platform/keyboard.hpp"
 
 namespace brumeta::platform::linux_desktop {
 
-// Reported for keys that have no macOS counterpart: outside every table, so they reset.
-inline constexpr keyboard::KeyCode unknown_key = 0xFFFF;
+// The X keysym of a posted key; 0 for a key brumeta never posts.
+unsigned long posted_keysym(keyboard::KeyCode mac);
 
-// The macOS code of an X keycode; unknown_key when there is none.
-keyboard::KeyCode mac_code(unsigned x_keycode);
-
-// The X keycode of a macOS code; 0 when there is none.
-unsigned x_keycode(keyboard::KeyCode mac);
-
-// The evdev code of a macOS code; 0 when there is none.
+// The evdev code of a posted key on the US layout; 0 for a key brumeta never posts.
 unsigned evdev_code(keyboard::KeyCode mac);
 
 } // namespace brumeta::platform::linux_desktop

@@ -1,5 +1,6 @@
 // Tasks go to Taskwarrior, started as a program (no shell) with the title as the one argument
-// after "--", so words such as "due:x" or "+tag" stay text. TASKRC and TASKDATA are inherited;
+// after "--", so words such as "due:x" or "+tag" stay text. It gets the environment every
+// program the app starts gets (web_process_environment.hpp); TASKRC and TASKDATA are inherited;
 // when the rc file they point to (or ~/.taskrc) is missing, the child gets TASKRC=/dev/null:
 // Taskwarrior would otherwise ask to create one, or write a sample into the home folder.
 #include <cerrno>
@@ -14,9 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/linux/web_process_environment.hpp"
 #include "platform/task_store.hpp"
-
-extern char** environ;
 
 namespace brumeta::platform::task_store {
 namespace {
@@ -43,11 +43,11 @@ bool rc_file_exists() {
 std::vector<std::string> child_environment() {
     std::vector<std::string> env;
     const bool keep_rc = rc_file_exists();
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!keep_rc && std::strncmp(*entry, "TASKRC=", 7) == 0) {
+    for (auto& entry : linux_desktop::launched_program_environment()) {
+        if (!keep_rc && entry.starts_with("TASKRC=")) {
             continue;
         }
-        env.emplace_back(*entry);
+        env.push_back(std::move(entry));
     }
     if (!keep_rc) {
         env.emplace_back("TASKRC=/dev/null");

@@ -436,15 +436,20 @@ Connection* client() {
     return connection;
 }
 
-// Reads `fd` to its end, giving up at `timeout`; closes it.
-std::optional<std::string> read_to_end(int fd, std::chrono::milliseconds timeout) {
+// Reads `fd` to its end, giving up at `timeout` or past `limit` bytes; closes it (the owner
+// then stops sending).
+pasteboard::Read read_to_end(int fd, std::size_t limit, std::chrono::milliseconds timeout) {
     const auto give_up = std::chrono::steady_clock::now() + timeout;
     std::string bytes;
     char buffer[65536];
-    std::optional<std::string> result;
+    pasteboard::Read result = std::nullopt;
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
+            if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+                result = std::unexpected(pasteboard::TooLarge{});
+                break;
+            }
             bytes.append(buffer, static_cast<std::size_t>(n));
             continue;
         }
@@ -467,7 +472,7 @@ std::optional<std::string> read_to_end(int fd, std::chrono::milliseconds timeout
     return result;
 }
 
-std::optional<std::string> read_first_of(std::span<const std::string_view> wanted) {
+pasteboard::Read read_first_of(std::span<const std::string_view> wanted, std::size_t limit) {
     Connection* c = client();
     if (c == nullptr) {
         return std::nullopt;
@@ -486,20 +491,29 @@ std::optional<std::string> read_first_of(std::span<const std::string_view> wante
         close(fds[1]);
         return std::nullopt;
     }
-    return read_to_end(fds[0], read_timeout);
+    return read_to_end(fds[0], limit, read_timeout);
 }
 
-void own(std::string bytes, const std::vector<std::string>& mimes) {
+bool own(std::string bytes, const std::vector<std::string>& mimes) {
     Connection* c = client();
     if (c == nullptr) {
-        return;
+        return false;
     }
     // The promise is broken, and the wait ends, when the task is dropped without taking it.
     auto taken = std::make_shared<std::promise<void>>();
     auto done = taken->get_future();
     auto shared = std::make_shared<const std::string>(std::move(bytes));
-    if (c->post([c, shared, mimes, taken] { c->own(shared, mimes, [taken] { taken->set_value(); }); })) {
-        done.wait_for(write_timeout);
+    if (!c->post([c, shared, mimes, taken] { c->own(shared, mimes, [taken] { taken->set_value(); }); })) {
+        return false;
+    }
+    if (done.wait_for(write_timeout) != std::future_status::ready) {
+        return false;
+    }
+    try {
+        done.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false; // dropped without being taken
     }
 }
 
@@ -526,25 +540,26 @@ std::vector<std::string> types() {
     return c != nullptr ? c->types() : std::vector<std::string>{};
 }
 
-std::optional<std::string> read_text() {
-    auto text = read_first_of(text_types);
-    if (text && g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr) == FALSE) {
+pasteboard::Read read_text(std::size_t limit) {
+    auto text = read_first_of(text_types, limit);
+    if (text && text->has_value() &&
+        g_utf8_validate((*text)->data(), static_cast<gssize>((*text)->size()), nullptr) == FALSE) {
         return std::nullopt;
     }
     return text;
 }
 
-std::optional<std::string> read_png() {
+pasteboard::Read read_png(std::size_t limit) {
     const std::string_view png[] = {png_type};
-    return read_first_of(png);
+    return read_first_of(png, limit);
 }
 
-void write_text(const std::string& text) {
-    own(text, own_text_types);
+bool write_text(const std::string& text) {
+    return own(text, own_text_types);
 }
 
-void write_png(const std::string& png) {
-    own(png, {std::string(png_type)});
+bool write_png(const std::string& png) {
+    return own(png, {std::string(png_type)});
 }
 
 } // namespace brumeta::platform::linux_desktop::data_control

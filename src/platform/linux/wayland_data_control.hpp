@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pasteboard.hpp"
+
 namespace brumeta::platform::linux_desktop::data_control {
 
 // The protocol in use ("ext-data-control-v1" or "wlr-data-control-unstable-v1"), or nullopt
@@ -26,14 +28,16 @@ void notify_changes(std::function<void()> notify);
 // The MIME types of the current selection.
 std::vector<std::string> types();
 // The current selection's text (UTF-8), read from its owner now; nullopt when it offers none,
-// sends invalid UTF-8, or does not finish sending within a few seconds.
-std::optional<std::string> read_text();
+// sends invalid UTF-8, or does not finish sending within a few seconds; TooLarge once it has
+// sent more than `limit` bytes (the rest is not read).
+pasteboard::Read read_text(std::size_t limit);
 // The current selection's PNG bytes, read likewise.
-std::optional<std::string> read_png();
+pasteboard::Read read_png(std::size_t limit);
 
-// Makes brumeta the owner of the selection with this text, or these PNG bytes; returns once
-// the compositor has taken the new selection.
-void write_text(const std::string& text);
-void write_png(const std::string& png);
+// Makes brumeta the owner of the selection with this text, or these PNG bytes; true once the
+// compositor has taken the new selection, false when it has not within a few seconds (or the
+// connection is lost).
+bool write_text(const std::string& text);
+bool write_png(const std::string& png);
 
 } // namespace brumeta::platform::linux_desktop::data_control

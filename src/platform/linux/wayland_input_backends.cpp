@@ -14,7 +14,7 @@ bool notify_data_control_changes(std::function<void()> notify) {
     return true;
 }
 
-bool no_key_stream(const std::function<void(keyboard::KeyCode)>& /*on_key_down*/) {
+bool no_key_stream(const std::function<void(keyboard::Typed)>& /*on_typed*/) {
     return false;
 }
 

@@ -43,7 +43,7 @@ std::atomic<bool> said_no_key_stream{false};
 std::atomic<bool> said_no_typing{false};
 std::atomic<bool> said_no_window_control{false};
 
-bool no_key_stream(const std::function<void(keyboard::KeyCode)>& /*on_key_down*/) {
+bool no_key_stream(const std::function<void(keyboard::Typed)>& /*on_typed*/) {
     say_once(said_no_key_stream, "sessione Wayland: i tasti premuti nelle altre applicazioni non sono "
                                  "visibili, l'espansione degli snippet non e' disponibile");
     return false;

@@ -1,4 +1,5 @@
-// What the web process is started with, and kept from the programs this app launches.
+// What the web process is started with, and kept from the programs this app launches: the one
+// environment every program brumeta starts gets (desktop launches through GIO, Taskwarrior).
 //
 // The pages' JavaScript runs on the engine's interpreter and baseline JIT only: the optimising
 // tier (DFG, and FTL above it) compiles hot functions anew in every panel and keeps their code
@@ -9,6 +10,9 @@
 // with this process's environment; a value the person set is left alone.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <gio/gio.h>
 
 namespace brumeta::platform::linux_desktop {
@@ -16,7 +20,11 @@ namespace brumeta::platform::linux_desktop {
 // First thing in the shell's start, before any other thread exists.
 void prepare_web_process_environment();
 
-// Leaves out of a launch what was set here for the web process only.
+// The environment of a program the app starts: this process's, less what was set here for the
+// web process only ("NAME=value" entries).
+std::vector<std::string> launched_program_environment();
+
+// The same policy for a launch through GIO: leaves out what was set for the web process only.
 void keep_web_process_environment_out(GAppLaunchContext* context);
 
 } // namespace brumeta::platform::linux_desktop

@@ -11,6 +11,7 @@
 #include "platform/linux/asset_schemes.hpp"
 #include "platform/linux/gtk_panel_shape.hpp"
 #include "platform/linux/gtk_windows.hpp"
+#include "platform/linux/main_thread.hpp"
 #include "platform/linux/ui_without_egl.hpp"
 
 namespace brumeta::platform::linux_desktop {
@@ -78,9 +79,12 @@ struct PendingReply {
     }
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
+    // WebKit's objects are let go on the main thread, wherever the last owner drops them.
     ~PendingReply() {
-        wk().webkit_script_message_reply_unref(reply);
-        g_object_unref(context);
+        run_on_main([reply = reply, context = context] {
+            wk().webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        });
     }
 
     void send(const std::expected<Json, std::string>& answer) const {

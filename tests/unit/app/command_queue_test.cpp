@@ -1,14 +1,19 @@
 // The views' commands in arrival order, with the one that waits on something outside the
 // process off the caller's thread. The in-memory shell runs what is posted at once, on the
-// posting thread: here, the thread the waiting command ran on.
+// posting thread, unless the test plays the UI loop (fake::shell::run_posted).
 #include "app/command_queue.hpp"
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/fake/controls.hpp"
 
 namespace brumeta {
 namespace {
@@ -102,6 +107,37 @@ TEST_F(CommandQueueTest, AFailingCommandAnswersAnErrorAndTheNextOneStillRuns) {
     app::submit(after, Json::object(), record("after"));
     ASSERT_TRUE(wait_for(2));
     EXPECT_EQ(answered(), (std::vector<std::string>{"throws_away=error", "after=7"}));
+}
+
+// A view's reply may only be let go on the UI loop: whatever the answer holds is released there,
+// even when the loop gets to the answer before the command's thread has finished.
+TEST_F(CommandQueueTest, AnAnswerFromAnotherThreadIsCalledAndReleasedOnTheUiLoop) {
+    struct Reply {
+        std::shared_ptr<std::atomic<std::thread::id>> released_on;
+        explicit Reply(std::shared_ptr<std::atomic<std::thread::id>> on) : released_on(std::move(on)) {}
+        Reply(const Reply&) = delete;
+        Reply& operator=(const Reply&) = delete;
+        ~Reply() { *released_on = std::this_thread::get_id(); }
+    };
+    auto released_on = std::make_shared<std::atomic<std::thread::id>>();
+    std::atomic<std::thread::id> answered_on;
+    const Command away = returning("away", 5, Runs::off_ui_loop);
+    platform::fake::shell::hold_posted(true);
+    {
+        auto reply = std::make_shared<Reply>(released_on);
+        app::submit(away, Json::object(), [reply, &answered_on](std::optional<app::CommandResult> /*r*/) {
+            answered_on = std::this_thread::get_id();
+        });
+    }
+    const bool answered = platform::fake::shell::run_posted(
+        [&] { return answered_on.load() != std::thread::id{}; }, std::chrono::seconds(30));
+    platform::fake::shell::hold_posted(false);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered_on.load(), std::this_thread::get_id());
+    for (int i = 0; i < 3000 && released_on->load() == std::thread::id{}; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(released_on->load(), std::this_thread::get_id());
 }
 
 TEST_F(CommandQueueTest, AnUnknownNameAnswersNothing) {

@@ -94,6 +94,44 @@ TEST_F(PollerTest, EveryPollTrimsAndTrimmedImagesLoseTheirFiles) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
+// A copy larger than an entry holds: nothing of it is stored, one line says so, the same item
+// is not read again at the next polls, and the next ordinary copy is taken.
+TEST_F(PollerTest, ACopyBeyondTheEntryLimitIsPassedOverOnceAndTheNextOneLands) {
+    const std::string huge(history::max_entry_bytes + 1, 'x');
+    for (const Item& item :
+         {text(huge), Item{.types = {"image/png"}, .text = std::nullopt, .png = huge},
+          Item{.types = {"UTF8_STRING", "image/png"}, .text = huge, .png = "\x89PNG-small"}}) {
+        testing::internal::CaptureStderr();
+        copy_and_poll(item);
+        poller::poll_once(images());
+        poller::poll_once(images());
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(logged, "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n");
+        EXPECT_TRUE(items().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(images()) && !std::filesystem::is_empty(images()));
+    const std::string largest(history::max_entry_bytes, 'y');
+    copy_and_poll(text(largest));
+    copy_and_poll(text("dopo"));
+    const auto stored = items();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored.front().content, "dopo");
+    EXPECT_EQ(stored.back().content->size(), history::max_entry_bytes);
+}
+
+// A password copied while the previous item's text is being read, where the platform counts
+// the new owner only later: the data read is the password's, and it is not stored.
+TEST_F(PollerTest, DataReadFromAnItemReplacedAfterItsTypesWereCheckedIsNotStored) {
+    fake::pasteboard::copy(text("libero"));
+    fake::pasteboard::copy_during_next_read(text("segreto", {"UTF8_STRING", "x-kde-passwordManagerHint"}));
+    poller::poll_once(images());
+    poller::poll_once(images());
+    EXPECT_TRUE(items().empty());
+    copy_and_poll(text("poi"));
+    ASSERT_EQ(items().size(), 1U);
+    EXPECT_EQ(items().front().content, "poi");
+}
+
 TEST_F(PollerTest, ACopyRefusedByALockedDatabaseIsTakenAtTheNextPoll) {
     test::exec_sql(
         "CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items BEGIN SELECT RAISE(ABORT, 'locked'); END");

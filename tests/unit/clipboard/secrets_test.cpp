@@ -96,7 +96,7 @@ TEST_F(Secrets, MarkedCopiesAreStoredNowhereAndNothingCopiedOrTypedIsLogged) {
     ASSERT_TRUE(test_common::eventually(
         [&] { return everything_stored().find("IMMAGINE-LIBERA") != std::string::npos; }));
     // Typed keys, expanded into a paste.
-    ASSERT_TRUE(fake::keyboard::type({41, 1, 34, 5}));
+    ASSERT_TRUE(fake::keyboard::type(fake::keyboard::characters(";sig")));
     EXPECT_FALSE(fake::keyboard::posted().empty()) << "the trigger was expanded";
 
     const std::string stored = everything_stored();

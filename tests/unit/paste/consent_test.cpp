@@ -26,6 +26,24 @@ TEST_F(PasteConsentTest, WithoutPostedKeysAPasteSaysTheTextIsOnTheClipboard) {
     EXPECT_EQ(fake::notify::shown()[0].body, paste::clipboard_only_notice);
 }
 
+// A write the clipboard does not take is not followed by the paste keystroke, which would paste
+// whatever the clipboard held before.
+TEST_F(PasteConsentTest, AWriteTheClipboardRefusesPastesNothingAndSaysSo) {
+    fake::pasteboard::copy({.types = {"UTF8_STRING"}, .text = "prima", .png = std::nullopt});
+    fake::pasteboard::refuse_writes(true);
+    paste::paste_text("nuovo");
+    paste::paste_png("\x89PNG");
+    EXPECT_TRUE(fake::keyboard::posted().empty());
+    EXPECT_EQ(fake::pasteboard::contents().text, "prima");
+    ASSERT_EQ(fake::notify::shown().size(), 2U);
+    EXPECT_EQ(fake::notify::shown()[0].body, paste::clipboard_refused_notice);
+
+    fake::pasteboard::refuse_writes(false);
+    paste::paste_text("nuovo");
+    EXPECT_EQ(fake::keyboard::posted().size(), 1U);
+    EXPECT_EQ(fake::pasteboard::contents().text, "nuovo");
+}
+
 TEST_F(PasteConsentTest, TheConsentTokenIsKeptInTheSettingsAcrossStarts) {
     EXPECT_EQ(fake::key_consent::load(), std::nullopt);
     fake::key_consent::save("token-1");

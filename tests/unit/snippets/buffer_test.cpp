@@ -1,27 +1,21 @@
 #include "snippets/buffer.hpp"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include "platform/fake/controls.hpp"
 
 namespace brumeta::snippets {
 namespace {
 
-// macOS key codes of the characters used below.
-const std::map<char, std::uint16_t> code_of{
-    {'a', 0},  {'s', 1}, {'g', 5},  {'i', 34}, {'x', 7}, {';', 41},
-    {' ', 49}, {'z', 6}, {'1', 18}, {'/', 44}, {'c', 8}, {'f', 3},
-};
-constexpr std::uint16_t bksp = 51;
-constexpr std::uint16_t ret = 36;
-constexpr std::uint16_t right_bracket = 30;
+using platform::keyboard::Typed;
+using Events = std::vector<Typed>;
 
 struct Outcome {
     std::string buffer;
     std::vector<Expansion> expansions;
 };
 
-Outcome run(const std::vector<std::uint16_t>& keys, const std::vector<Trigger>& snippets) {
+Outcome run(const Events& events, const std::vector<Trigger>& snippets) {
     Outcome out;
     Lookup lookup = [&snippets](const std::string& typed) -> std::optional<Trigger> {
         for (const auto& s : snippets) {
@@ -31,70 +25,72 @@ Outcome run(const std::vector<std::uint16_t>& keys, const std::vector<Trigger>& 
         }
         return std::nullopt;
     };
-    for (auto key : keys) {
-        if (auto e = on_key(out.buffer, key, lookup)) {
+    for (auto typed : events) {
+        if (auto e = on_typed(out.buffer, typed, lookup)) {
             out.expansions.push_back(*e);
         }
     }
     return out;
 }
 
-std::vector<std::uint16_t> keys(const std::string& text) {
-    std::vector<std::uint16_t> out;
-    for (char c : text) {
-        out.push_back(code_of.at(c));
-    }
-    return out;
+Events chars(std::string_view utf8) {
+    return platform::fake::keyboard::characters(utf8);
 }
 
-std::vector<std::uint16_t> operator+(std::vector<std::uint16_t> a, const std::vector<std::uint16_t>& b) {
+Events operator+(Events a, const Events& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-TEST(SnippetBufferTest, KeyTableFollowsTheAnsiLayoutWithoutShift) {
-    const std::vector<std::pair<std::uint16_t, std::optional<char>>> cases{
-        {0, 'a'},           {9, 'v'},           {10, std::nullopt}, {22, '6'},          {23, '5'},
-        {30, std::nullopt}, {33, '['},          {36, std::nullopt}, {39, '\''},         {42, '\\'},
-        {47, '.'},          {48, std::nullopt}, {49, ' '},          {50, std::nullopt}, {53, std::nullopt},
-    };
-    for (const auto& [code, expected] : cases) {
-        EXPECT_EQ(key_char(code), expected) << code;
-    }
-}
+const Events erase{Typed::erase()};
+const Events reset{Typed::reset()};
 
 TEST(SnippetBufferTest, TypingDecidesWhatExpands) {
     const std::vector<Trigger> sig{{";sig", "Firma"}};
     struct Case {
         std::string name;
-        std::vector<std::uint16_t> keys;
+        Events typed;
         std::vector<Trigger> snippets;
         std::size_t expansions;
         std::string buffer_after;
     };
     const std::vector<Case> cases{
-        {"trigger", keys(";sig"), sig, 1, ""},
-        {"backspace edits", keys(";sgi") + std::vector<std::uint16_t>{bksp, bksp} + keys("ig"), sig, 1, ""},
-        {"return resets", keys(";s") + std::vector<std::uint16_t>{ret} + keys("ig"), sig, 0, "ig"},
-        {"backspace on empty", std::vector<std::uint16_t>{bksp} + keys("a"), sig, 0, "a"},
-        {"inside a word", keys("xx;sigxx"), sig, 1, "xx"},
-        {"right bracket never", keys("a") + std::vector<std::uint16_t>{right_bracket}, {{"a]", "x"}}, 0, ""},
-        {"non-ascii never", keys(";caff"), {{";caffè", "x"}}, 0, ";caff"},
+        {"trigger", chars(";sig"), sig, 1, ""},
+        {"erase edits", chars(";sgi") + erase + erase + chars("ig"), sig, 1, ""},
+        {"reset empties", chars(";s") + reset + chars("ig"), sig, 0, "ig"},
+        {"erase on empty", erase + chars("a"), sig, 0, "a"},
+        {"inside a word", chars("xx;sigxx"), sig, 1, "xx"},
+        {"case counts", chars(";SIG"), sig, 0, ";SIG"},
+        {"any character", chars("a]"), {{"a]", "x"}}, 1, ""},
+        {"accented", chars("un caffè"), {{"caffè", "☕"}}, 1, ""},
+        {"erase takes a whole character",
+         chars(";caffè") + erase + chars("e"),
+         {{"caffè!", "x"}},
+         0,
+         ";caffe"},
+        {"beyond the BMP", chars("🙂") + erase + chars("ok"), {{"ok", "x"}}, 1, ""},
     };
     for (const auto& c : cases) {
-        auto out = run(c.keys, c.snippets);
+        auto out = run(c.typed, c.snippets);
         EXPECT_EQ(out.expansions.size(), c.expansions) << c.name;
         EXPECT_EQ(out.buffer, c.buffer_after) << c.name;
     }
 }
 
-TEST(SnippetBufferTest, BufferKeepsTheLast32AndLongerTriggersNeverFire) {
-    const std::string typed(40, 'a');
-    const std::vector<Trigger> snippets{{std::string(33, 'a'), "never"}};
-    auto out = run(keys(typed), snippets);
-    EXPECT_EQ(out.buffer, std::string(32, 'a'));
+TEST(SnippetBufferTest, BufferKeepsTheLast32CharactersAndLongerTriggersNeverFire) {
+    // Two-byte characters: the limit counts characters, and the kept text stays valid UTF-8.
+    std::string typed;
+    for (int i = 0; i < 40; ++i) {
+        typed += "é";
+    }
+    std::string last32;
+    for (int i = 0; i < 32; ++i) {
+        last32 += "é";
+    }
+    auto out = run(chars(typed), {{last32 + "é", "never"}});
+    EXPECT_EQ(out.buffer, last32);
     EXPECT_TRUE(out.expansions.empty());
-    auto fires = run(keys(typed), {{std::string(32, 'a'), "yes"}});
+    auto fires = run(chars(typed), {{last32, "yes"}});
     ASSERT_EQ(fires.expansions.size(), 1U);
     EXPECT_EQ(fires.expansions[0].backspaces, 32U);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_spec.hpp"
+#include "paste/paste.hpp"
 #include "platform/fake/controls.hpp"
 #include "snippets/expansion.hpp"
 #include "support/core_fixture.hpp"
@@ -12,21 +13,15 @@ namespace fake = platform::fake;
 using test::Json;
 using Posted = fake::keyboard::PostedKey;
 
-// macOS key codes.
-constexpr std::uint16_t k_semicolon = 41;
-constexpr std::uint16_t k_s = 1;
-constexpr std::uint16_t k_i = 34;
-constexpr std::uint16_t k_g = 5;
-constexpr std::uint16_t k_v = 9;
-const std::vector<std::uint16_t> typed_sig{k_semicolon, k_s, k_i, k_g};
+using fake::keyboard::characters;
 const Posted backspace{51, false, false};
 const Posted paste_keystroke{9, true, false};
 const HotkeySpec pause_hotkey{true, true, false, false, "KeyN"};
 
 class ExpansionTest : public test::AppTest {
   protected:
-    void type(const std::vector<std::uint16_t>& codes) {
-        auto typed = fake::keyboard::type(codes);
+    void type(std::string_view text) {
+        auto typed = fake::keyboard::type(characters(text));
         ASSERT_TRUE(typed) << typed.error();
     }
     void create(const std::string& trigger, const std::string& content) {
@@ -37,33 +32,39 @@ class ExpansionTest : public test::AppTest {
 TEST_F(ExpansionTest, TypedTriggerIsErasedAndItsContentPasted) {
     enable("snippet_manager");
     create(";sig", "Cordiali saluti,\nAnna");
-    type(typed_sig);
+    type(";sig");
     EXPECT_EQ(fake::keyboard::posted(),
               (std::vector<Posted>{backspace, backspace, backspace, backspace, paste_keystroke}));
     EXPECT_EQ(fake::pasteboard::contents().text, "Cordiali saluti,\nAnna");
 }
 
-TEST_F(ExpansionTest, AnExpansionNeverTriggersAnother) {
+TEST_F(ExpansionTest, OurOwnKeystrokesComeBackWithoutEditingWhatIsTyped) {
     enable("snippet_manager");
-    // The paste keystroke's V comes back through the stream and would end this trigger.
     create("v", "vvv");
-    type({k_v});
+    create(";sig", "firma");
+    type("v");
     EXPECT_EQ(fake::keyboard::posted(), (std::vector<Posted>{backspace, paste_keystroke}));
-    type({k_v});
+    type("v");
     EXPECT_EQ(fake::keyboard::posted().size(), 4U) << "a real V typed later still expands";
+    // Another module pastes while a trigger is half typed: the paste keystroke's echo (a
+    // shortcut, which empties the buffer when the person presses one) is left out.
+    type(";s");
+    paste::synthesize_cmd_v();
+    type("ig");
+    EXPECT_EQ(fake::keyboard::posted().size(), 10U) << "';s' before our paste and 'ig' after it expand";
 }
 
 TEST_F(ExpansionTest, PauseHotkeyStopsExpansionAndForgetsNothingTypedBefore) {
     enable("snippet_manager");
     create(";sig", "x");
     EXPECT_EQ(call("snippets_is_paused"), false);
-    type({k_semicolon, k_s});
+    type(";s");
     ASSERT_TRUE(fake::hotkeys::press(*pause_hotkey.to_hotkey()));
     EXPECT_EQ(call("snippets_is_paused"), true);
-    type({k_i, k_g, k_semicolon, k_s, k_i, k_g});
+    type("ig;sig");
     EXPECT_TRUE(fake::keyboard::posted().empty());
     ASSERT_TRUE(fake::hotkeys::press(*pause_hotkey.to_hotkey()));
-    type({k_i, k_g});
+    type("ig");
     EXPECT_EQ(fake::keyboard::posted().size(), 5U) << "';s' typed before the pause, 'ig' after it";
 }
 
@@ -71,13 +72,13 @@ TEST_F(ExpansionTest, DisabledModuleIgnoresKeysAndCreatedSnippetsWorkAtOnce) {
     enable("snippet_manager");
     enable("snippet_manager", false);
     create(";sig", "x");
-    type(typed_sig);
+    type(";sig");
     EXPECT_TRUE(fake::keyboard::posted().empty());
     enable("snippet_manager");
-    type(typed_sig);
+    type(";sig");
     EXPECT_EQ(fake::keyboard::posted().size(), 5U);
     call("snippets_delete", {{"id", 1}});
-    type(typed_sig);
+    type(";sig");
     EXPECT_EQ(fake::keyboard::posted().size(), 5U) << "a deleted snippet no longer fires";
 }
 

@@ -21,8 +21,8 @@ namespace fake = platform::fake;
 using namespace std::chrono_literals;
 using test::Json;
 
-// ";sig" as macOS key codes.
-const std::vector<std::uint16_t> typed_sig{41, 1, 34, 5};
+// ";sig" as the key stream reports it.
+const std::vector<platform::keyboard::Typed> typed_sig = platform::fake::keyboard::characters(";sig");
 
 class BackgroundThreads : public test::AppTest {
   protected:

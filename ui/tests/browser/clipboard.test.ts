@@ -96,8 +96,8 @@ describe('clipboard and snippet sections against the devhost', () => {
     await section.locator('button', { hasText: 'Aggiungi' }).click();
     await expect.poll(() => section.locator('[data-id] .ellipsis').allTextContents()).toEqual([';sig → Cordiali saluti']);
 
-    // ; s i g on the US layout, as macOS key codes.
-    await bridge.invoke('devhost.type', { codes: [41, 1, 34, 5] });
+    // Typed as the key stream reports it: the characters of the layout in use.
+    await bridge.invoke('devhost.type', { keys: [';sig'] });
     expect(await bridge.invoke('devhost.posted_keys')).toEqual([
       ...Array(4).fill({ code: 51, command: false, shift: false }),
       { code: 9, command: true, shift: false },

@@ -92,14 +92,21 @@ async function dropFiles(page: Page, paths: string[]): Promise<void> {
 
 describe('shelf view against the devhost', () => {
   it('lists dropped files by name, reveals, removes and clears', async () => {
+    // Each entry a second after the one before, on a clock the test sets: newest first.
+    const at = 1_900_000_000;
+    await session().bridge.invoke('devhost.shelf_clock', { seconds: at });
     await session().bridge.invoke('shelf_add_text', { text: 'testo parcheggiato' });
     const page = await session().open('shelf');
     const names = page.locator('.shelf-entry-name');
     await expect.poll(() => names.allTextContents()).toEqual(['📝 testo parcheggiato']);
-    await dropFiles(page, ['/home/u/a.txt', '/home/u/dir/-b "c".pdf']);
+    await session().bridge.invoke('devhost.shelf_clock', { seconds: at + 1 });
+    await dropFiles(page, ['/home/u/a.txt']);
+    await expect.poll(() => names.count()).toBe(2);
+    await session().bridge.invoke('devhost.shelf_clock', { seconds: at + 2 });
+    await dropFiles(page, ['/home/u/dir/-b "c".pdf']);
     await expect.poll(() => names.count()).toBe(3);
-    // Newest first by the second they were added in; entries of one second in the store's order.
-    expect((await names.allTextContents()).sort()).toEqual(['📄 -b "c".pdf', '📄 a.txt', '📝 testo parcheggiato']);
+    await session().bridge.invoke('devhost.shelf_clock', { seconds: null });
+    expect(await names.allTextContents()).toEqual(['📄 -b "c".pdf', '📄 a.txt', '📝 testo parcheggiato']);
 
     await names.filter({ hasText: 'a.txt' }).click();
     await names.filter({ hasText: 'testo' }).click();

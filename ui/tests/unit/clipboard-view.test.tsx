@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ClipboardItem } from '../../src/types';
+import type { ClipboardItem } from '../../src/views/clipboard/types';
 import { ClipboardView } from '../../src/views/clipboard/ClipboardView';
 import { advance, click, mountWith, settle, texts, typeInto, type Mounted } from './dom';
 import { FakeTransport } from './fakeTransport';

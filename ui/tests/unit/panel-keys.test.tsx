@@ -1,7 +1,9 @@
 // The panels used from the keyboard alone: selections moved with the arrows, Enter acting as a
 // click, and the names a screen reader reads for what is selected.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ClipboardItem, EmojiResult, ShelfItem } from '../../src/types';
+import type { ClipboardItem } from '../../src/views/clipboard/types';
+import type { EmojiResult } from '../../src/views/emoji/types';
+import type { ShelfItem } from '../../src/views/shelf/types';
 import { ClipboardView } from '../../src/views/clipboard/ClipboardView';
 import { EmojiView } from '../../src/views/emoji/EmojiView';
 import { LauncherView } from '../../src/views/launcher/LauncherView';

@@ -1,7 +1,8 @@
 import { act } from 'preact/test-utils';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Unsubscribe } from '../../src/transport';
-import type { EmojiResult, ShelfItem } from '../../src/types';
+import type { EmojiResult } from '../../src/views/emoji/types';
+import type { ShelfItem } from '../../src/views/shelf/types';
 import { EmojiView } from '../../src/views/emoji/EmojiView';
 import { QuickTaskView } from '../../src/views/quick_task/QuickTaskView';
 import { formatMatches, ScratchpadView } from '../../src/views/scratchpad/ScratchpadView';

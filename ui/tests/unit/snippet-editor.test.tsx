@@ -8,13 +8,15 @@ import { FakeTransport } from './fakeTransport';
 describe('snippet editor', () => {
   it.each([
     [';sig', false],
-    [' ;a-b=c[d\'e\\f,g/h.i', false],
-    ['a'.repeat(32), false],
-    ['a'.repeat(33), true],
-    [';Sig', true],
-    [';caffè', true],
-    ['a]', true],
-    ['a`', true],
+    [' ;a-b=c[d\'e\\f,g/h.i]`', false],
+    [';Sig', false],
+    [';caffè', false],
+    ['ß€@#ç', false],
+    ['è'.repeat(32), false],
+    ['è'.repeat(33), true],
+    ['🙂'.repeat(32), false],
+    ['a\nb', true],
+    ['a\tb', true],
   ])('trigger %j never fires: %s', (trigger, never) => {
     expect(triggerProblem(trigger) !== null).toBe(never);
   });
@@ -27,10 +29,12 @@ describe('snippet editor', () => {
     });
     const { root } = await mountWith(transport, <SnippetSection />);
     const trigger = root.querySelector('input[placeholder=";trigger"]')!;
-    await typeInto(trigger, ';Firma');
+    await typeInto(trigger, ';' + 'firma'.repeat(7));
     expect(texts(root, '.snippet-hint')).toHaveLength(1);
-    await typeInto(trigger, ';firma');
+    expect(texts(root, '.snippet-rule')).toEqual([]);
+    await typeInto(trigger, ';Firmà');
     expect(texts(root, '.snippet-hint')).toEqual([]);
+    expect(texts(root, '.snippet-rule')[0]).toContain('lettere accentate');
     await typeInto(root.querySelector('input[placeholder="Testo espanso…"]'), 'Anna');
     await click(byText(root, 'button', 'Aggiungi'));
     expect(texts(root, '.snippet-error')).toEqual(['Esiste già uno snippet con questo trigger.']);

@@ -10,6 +10,7 @@
 #include "argument_corpus.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
+#include "platform/linux/web_process_environment.hpp"
 #include "platform/task_store.hpp"
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"
@@ -126,6 +127,28 @@ TEST_F(TaskwarriorTest, AMissingRcFileNeitherPromptsNorWritesOne) {
         EXPECT_FALSE(std::filesystem::exists(tmp_.path() / "home" / ".taskrc"));
     }
     EXPECT_EQ(exported(), (std::vector<std::string>{"senza rc", "senza TASKRC"}));
+}
+
+// Taskwarrior gets the environment every program the app starts gets: what was set for the web
+// process only is left out, everything else (TASKDATA here) comes through.
+TEST_F(TaskwarriorTest, TheProgramGetsTheAppsEnvironmentWithoutTheWebProcessSettings) {
+    if (std::getenv("JSC_useDFGJIT") != nullptr) {
+        GTEST_SKIP() << "JSC_useDFGJIT set outside the test: the app leaves it to every program";
+    }
+    platform::linux_desktop::prepare_web_process_environment();
+    ASSERT_STREQ(std::getenv("JSC_useDFGJIT"), "false");
+    const auto bin = tmp_.path() / "env-bin";
+    const auto log = tmp_.path() / "env";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "task") << "#!/bin/sh\nenv > '" << log.string() << "'\n";
+    std::filesystem::permissions(bin / "task", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+    ASSERT_TRUE(platform::task_store::add("x"));
+    unsetenv("JSC_useDFGJIT");
+    std::ifstream in(log);
+    const std::string env{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(env.find("JSC_useDFGJIT"), std::string::npos) << env;
+    EXPECT_NE(env.find("TASKDATA=" + (tmp_.path() / "data").string() + "\n"), std::string::npos) << env;
 }
 
 TEST_F(TaskwarriorTest, ErrorsNameTheProgram) {

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { ClipboardItem } from '../../types';
+import type { ClipboardItem } from './types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { usePanel } from '../../widgets/usePanel';
 import { useReportSurface } from '../../widgets/useReportSurface';

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { EmojiResult } from '../../types';
+import type { EmojiResult } from './types';
 import { useDebouncedSearch } from '../../widgets/debounce';
 import { PanelFrame } from '../../widgets/PanelFrame';
 import { usePanel } from '../../widgets/usePanel';

@@ -1,7 +1,8 @@
 import { useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { HotkeySpec, PomodoroSettings, PomodoroStats, PomodoroStatus } from '../../types';
+import type { HotkeySpec } from '../../types';
+import type { PomodoroSettings, PomodoroStats, PomodoroStatus } from './types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { useOfferedKeys } from '../settings/moduleDetails';

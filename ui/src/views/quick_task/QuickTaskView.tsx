@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { CapturedTask } from '../../types';
+import type { CapturedTask } from './types';
 import { PanelFrame } from '../../widgets/PanelFrame';
 import { usePanel } from '../../widgets/usePanel';
 import '../../styles/panels-small.css';

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import type { Transport } from '../../transport';
-import type { HashResult, RegexMatch } from '../../types';
+import type { HashResult, RegexMatch } from './types';
 import { debounce } from '../../widgets/debounce';
 import { usePanel } from '../../widgets/usePanel';
 import '../../styles/panels-small.css';

@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { ShelfItem } from '../../types';
+import type { ShelfItem } from './types';
 import { PanelFrame } from '../../widgets/PanelFrame';
 import { usePanel } from '../../widgets/usePanel';
 import { rowStep, useScrolledIntoView, useSelectableList } from '../../widgets/useSelectableList';

@@ -2,14 +2,14 @@ import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
 import { CommandError } from '../../transport';
-import type { Snippet } from '../../types';
+import type { Snippet } from './types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive, usePoll } from '../../widgets/usePoll';
 import { useDesktopCapabilities } from '../settings/desktopCapabilities';
 import { useOfferedKeys } from '../settings/moduleDetails';
 import { Subsection } from '../settings/Subsection';
 import { HotkeyStateNote } from '../settings/hotkeyStates';
-import { triggerProblem } from './triggerHint';
+import { TRIGGER_RULE, triggerProblem } from './triggerHint';
 import { useHotkey } from '../settings/useHotkey';
 
 export const PAUSED_POLL_MS = 1500;
@@ -96,8 +96,10 @@ export function SnippetSection() {
           Aggiungi
         </button>
       </div>
-      {trigger.trim() !== '' && triggerProblem(trigger) && (
+      {trigger.trim() !== '' && triggerProblem(trigger) ? (
         <p class="text-sm text-muted snippet-hint">{triggerProblem(trigger)}</p>
+      ) : (
+        <p class="text-sm text-muted snippet-rule">Trigger: {TRIGGER_RULE.toLowerCase()}</p>
       )}
       {error && (
         <p class="text-sm text-danger snippet-error" role="alert">

@@ -1,7 +1,8 @@
 import { useEffect, useState } from 'preact/hooks';
 import { useTransport } from '../../context';
 import { logError } from '../../ignore';
-import type { HotkeySpec, LayoutInfo, WmHotkey } from '../../types';
+import type { HotkeySpec } from '../../types';
+import type { LayoutInfo, WmHotkey } from './types';
 import { HotkeyEditor } from '../../widgets/HotkeyEditor';
 import { useAlive } from '../../widgets/usePoll';
 import { useOfferedKeys } from '../settings/moduleDetails';
