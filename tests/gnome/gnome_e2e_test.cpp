@@ -94,7 +94,8 @@ TEST(GnomeShellWithExtension, CopiesPanelsAndPasteWork) {
                    "'campo-di-testo').forEach(w => Main.activateWindow(w))");
         ready = window.read_line_starting("ready", 1s);
         return ready.has_value();
-    })) << focused(gnome) << " window " << window.pid() << " app " << app_pid << " pending " << window.pending();
+    })) << focused(gnome)
+        << " window " << window.pid() << " app " << app_pid << " pending " << window.pending();
     ASSERT_NO_FATAL_FAILURE(type(gnome, "copiato da gnome"));
     ASSERT_EQ(window.read_line_starting("text: copiato da gnome", 30s), "text: copiato da gnome");
 
