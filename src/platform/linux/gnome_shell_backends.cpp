@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/gnome_shell_extension.hpp"
 #include "platform/linux/key_positions.hpp"
+#include "platform/pasteboard.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {
@@ -11,6 +12,32 @@ namespace ext = gnome_extension;
 
 bool notify_clipboard_changes(std::function<void()> notify) {
     ext::notify_changes(std::move(notify));
+    return true;
+}
+
+// The shell hands the whole item over the bus; one larger than `limit` is not kept.
+pasteboard::Read limited(std::optional<std::string> item, std::size_t limit) {
+    if (item && item->size() > limit) {
+        return std::unexpected(pasteboard::TooLarge{});
+    }
+    return item;
+}
+
+pasteboard::Read read_text(std::size_t limit) {
+    return limited(ext::read_text(), limit);
+}
+
+pasteboard::Read read_png(std::size_t limit) {
+    return limited(ext::read_png(), limit);
+}
+
+bool write_text(const std::string& text) {
+    ext::write_text(text);
+    return true;
+}
+
+bool write_png(const std::string& png) {
+    ext::write_png(png);
     return true;
 }
 
@@ -28,7 +55,7 @@ std::optional<hotkey_facility::Event> next_press() {
     return std::nullopt;
 }
 
-bool no_key_stream(const std::function<void(keyboard::KeyCode)>& /*on_key_down*/) {
+bool no_key_stream(const std::function<void(keyboard::Typed)>& /*on_key*/) {
     return false;
 }
 
@@ -48,10 +75,10 @@ const ClipboardBackend gnome_extension_clipboard = {
     .change_count = ext::change_count,
     .notify_changes = notify_clipboard_changes,
     .types = ext::clipboard_types,
-    .read_text = ext::read_text,
-    .read_png = ext::read_png,
-    .write_text = ext::write_text,
-    .write_png = ext::write_png,
+    .read_text = read_text,
+    .read_png = read_png,
+    .write_text = write_text,
+    .write_png = write_png,
 };
 
 const HotkeyBackend gnome_extension_hotkeys = {
