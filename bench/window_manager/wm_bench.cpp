@@ -23,15 +23,15 @@
 
 #include "db/connection.hpp"
 #include "hotkeys/hotkey_manager.hpp"
-#include "platform/accessibility.hpp"
 #include "window_manager/geometry.hpp"
 #include "window_manager/layouts.hpp"
 #include "window_manager/module.hpp"
+#include "window_manager/windows.hpp"
 
 namespace {
 
 using namespace brumeta;
-namespace ax = platform::accessibility;
+namespace ax = window_manager::windows;
 using Clock = std::chrono::steady_clock;
 
 std::vector<pid_t> children;

@@ -61,7 +61,7 @@ std::vector<std::string> command_lines(const offers::Offers& here) {
 }
 
 // The one step that gives brumeta GNOME Shell's help: enable its extension (installed with it).
-std::vector<std::string> gnome_extension_step() {
+std::vector<std::string> gnome_extension_step(const offers::Offers& /*here*/) {
     return {"gnome-extensions enable brumeta@mirapo.com"};
 }
 
