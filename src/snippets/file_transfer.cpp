@@ -172,6 +172,7 @@ std::expected<Json, std::string> import_previewed() {
         return std::unexpected(counts.error());
     }
     std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(entries.size());
     for (auto& e : entries) {
         rows.emplace_back(std::move(e.trigger), std::move(e.content));
     }

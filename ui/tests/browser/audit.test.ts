@@ -116,6 +116,8 @@ const USE: Record<string, (page: Page) => Promise<void>> = {
 async function auditBothThemes(page: Page, where: string, found: Record<string, Finding[]>): Promise<void> {
   for (const theme of THEMES) {
     await page.emulateMedia({ colorScheme: theme });
+    // Buttons fade to the new theme's colours: the audit reads them once every fade has ended.
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished.catch(() => undefined))));
     const bad = blocking(`${where}, ${theme}`, await audit(page));
     if (bad.length) found[`${where}, ${theme}`] = bad;
   }
