@@ -17,6 +17,11 @@ bool is_trusted();
 // can be tried (and may still need a permission). Any thread.
 std::optional<std::string> control_unavailable();
 
+// The screen-recording permission (reading what other applications' windows show) where this
+// system has one: whether brumeta holds it, asked afresh, never prompting. Nothing where the
+// system has no such permission to grant.
+std::optional<bool> screen_recording_granted();
+
 // Bounds of the main display in points, top-left origin.
 Rect main_display_bounds();
 

@@ -125,6 +125,9 @@ int consumer_threads();
 
 namespace accessibility {
 void set_trusted(bool trusted);
+// The system's screen-recording permission: held or not; nothing (after a reset): the system
+// has no such permission.
+void set_screen_recording(std::optional<bool> granted);
 // Makes the session one where no program moves other windows, for this reason (nothing: it does).
 void set_control_unavailable(std::optional<std::string> reason);
 int trust_queries();

@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::mutex mutex;
     bool trusted = false;
+    std::optional<bool> screen_recording;
     std::optional<std::string> control_unavailable;
     int trust_queries = 0;
     std::vector<std::string> opened;
@@ -36,6 +37,7 @@ void reset_desktop_misc() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.trusted = false;
+    s.screen_recording.reset();
     s.control_unavailable.reset();
     s.trust_queries = 0;
     s.opened.clear();
@@ -56,6 +58,12 @@ std::optional<std::string> accessibility::control_unavailable() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     return s.control_unavailable;
+}
+
+std::optional<bool> accessibility::screen_recording_granted() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.screen_recording;
 }
 
 Rect accessibility::main_display_bounds() {
@@ -119,6 +127,12 @@ void set_trusted(bool trusted) {
     std::scoped_lock lock(s.mutex);
     s.trusted = trusted;
 }
+void set_screen_recording(std::optional<bool> granted) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.screen_recording = granted;
+}
+
 void set_control_unavailable(std::optional<std::string> reason) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);

@@ -192,6 +192,11 @@ std::optional<std::string> ax::control_unavailable() {
     return "non disponibile in questa sessione Wayland: il desktop non lascia spostare le finestre delle "
            "altre applicazioni";
 }
+std::optional<bool> ax::screen_recording_granted() {
+    // No Linux session has such a permission: an X11 client reads the screen as it pleases, and
+    // a Wayland client reaches it only through a portal that asks the person every time.
+    return std::nullopt;
+}
 Rect ax::main_display_bounds() {
     return desktop_backend().windows.main_display_bounds();
 }
