@@ -19,6 +19,18 @@
 namespace brumeta::window_manager {
 namespace {
 constexpr const char* module_id = "window_manager";
+
+std::span<const modules::Action> described_actions() {
+    static const auto rows = [] {
+        std::array<modules::Action, actions.size()> out{};
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            out[i] = {.name = actions[i], .description = description_of(actions[i])};
+        }
+        return out;
+    }();
+    return rows;
+}
+
 } // namespace
 
 const modules::Module& module() {
@@ -28,6 +40,9 @@ const modules::Module& module() {
     static const modules::Module row{
         .id = module_id,
         .display_name = "Window Manager",
+        .actions = described_actions(),
+        .action_hotkey = hotkey_for,
+        .run_action = handle_action,
         .offered_keys = keys,
         .commands = commands::rows(),
         .schema = layouts::schema,
