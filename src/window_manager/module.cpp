@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/session_limits.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "permissions/permissions.hpp"
-#include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/commands.hpp"
 #include "window_manager/layouts.hpp"
@@ -69,7 +69,7 @@ void sync(bool enabled) {
         return;
     }
     // A session where no program may move windows is no missing permission: say what it is.
-    if (const auto unavailable = platform::accessibility::control_unavailable()) {
+    if (const auto unavailable = desktop::window_control_unavailable()) {
         std::fprintf(stderr, "[brumeta] Window Manager %s\n", unavailable->c_str());
         std::fflush(stderr);
     } else if (!permissions::accessibility_granted()) {

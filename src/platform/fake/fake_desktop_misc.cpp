@@ -16,7 +16,7 @@ struct State {
     std::mutex mutex;
     bool trusted = false;
     std::optional<bool> screen_recording;
-    std::optional<std::string> control_unavailable;
+    bool control_withheld = false;
     int trust_queries = 0;
     std::vector<std::string> opened;
     std::optional<std::string> open_error;
@@ -38,7 +38,7 @@ void reset_desktop_misc() {
     std::scoped_lock lock(s.mutex);
     s.trusted = false;
     s.screen_recording.reset();
-    s.control_unavailable.reset();
+    s.control_withheld = false;
     s.trust_queries = 0;
     s.opened.clear();
     s.open_error.reset();
@@ -54,10 +54,10 @@ bool accessibility::is_trusted() {
     return s.trusted;
 }
 
-std::optional<std::string> accessibility::control_unavailable() {
+bool accessibility::session_allows_control() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    return s.control_unavailable;
+    return !s.control_withheld;
 }
 
 std::optional<bool> accessibility::screen_recording_granted() {
@@ -133,10 +133,10 @@ void set_screen_recording(std::optional<bool> granted) {
     s.screen_recording = granted;
 }
 
-void set_control_unavailable(std::optional<std::string> reason) {
+void withhold_control(bool withheld) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    s.control_unavailable = std::move(reason);
+    s.control_withheld = withheld;
 }
 int trust_queries() {
     auto& s = state();
