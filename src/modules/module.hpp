@@ -5,6 +5,7 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +50,9 @@ struct Module {
     std::span<const command::Row> commands = {};
     // Idempotent statements creating the module's tables.
     std::string_view schema = {};
+    // Start-up, once the store is open and no earlier instance runs: the module's work on its
+    // files in the data folder. Main thread.
+    void (*start)(const std::filesystem::path& data_dir) = nullptr;
     // Drops the module's hotkeys and, when enabled, registers them again and starts its
     // background work. Main thread; never fails. Unset: the standard one (the hotkey toggles the
     // panel).
