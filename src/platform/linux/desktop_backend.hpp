@@ -167,6 +167,13 @@ extern const WindowControlBackend wayland_display_only;
 extern const WindowControlBackend sway_window_control;
 extern const WindowControlBackend kwin_window_control;
 extern const ClickOutsideBackend no_click_outside;
+// GNOME Shell with brumeta's extension enabled (gnome_shell_backends.cpp): the shell lends its
+// clipboard, key grabs and virtual keyboard, and centres and activates our panels.
+extern const ClipboardBackend gnome_extension_clipboard;
+extern const HotkeyBackend gnome_extension_hotkeys;
+extern const KeyboardBackend gnome_extension_keyboard;
+extern const ShellSurfaceBackend gnome_extension_surfaces;
+extern const WindowControlBackend gnome_extension_window_control;
 
 } // namespace linux_desktop
 } // namespace brumeta::platform
