@@ -3,6 +3,9 @@
 // opens it centred and focused, and Return in it pastes the entry into the window.
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "wayland_app_fixture.hpp"
 
 namespace brumeta::wayland_e2e {
@@ -136,6 +139,52 @@ TEST(GnomeShellWithExtension, CopiesPanelsAndPasteWork) {
     const auto said = app->error_output();
     EXPECT_EQ(said.find("non registrabile"), std::string::npos) << said;
     EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+}
+
+// The text beside the icon in the top bar.
+std::string top_bar_label(const test_wayland::HeadlessGnome& gnome) {
+    return gnome
+        .eval("(() => { const b = Main.panel.statusArea['brumeta']; if (!b) return ''; "
+              "const l = b.get_first_child().get_children().find(c => c instanceof St.Label); "
+              "return l && l.visible ? l.text : ''; })()")
+        .value_or("");
+}
+
+// How many windows the process `pid` has on the desktop.
+int windows_of_pid(const test_wayland::HeadlessGnome& gnome, pid_t pid) {
+    const auto count = gnome.eval("global.get_window_actors().filter(a => a.meta_window.get_pid() === " +
+                                  std::to_string(pid) + ").length");
+    return count ? std::atoi(count->c_str()) : -1;
+}
+
+// Stock GNOME: no StatusNotifier host. The icon, its menu and the pomodoro's countdown are in the
+// top bar, so the settings window does not open by itself; the menu opens it and quits.
+TEST(GnomeShellWithExtension, WithoutATrayHostTheTopBarShowsTheIconAndItsMenu) {
+    test_wayland::HeadlessGnome gnome({BRUMETA_GNOME_EXTENSION});
+    ASSERT_TRUE(gnome.ready()) << gnome.error();
+    ASSERT_TRUE(gnome.set_extension_enabled(uuid, true));
+    WaylandApp fixture(gnome, TrayHost::gnome_top_bar);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"pomodoro_timer"});
+    ASSERT_TRUE(app);
+    EXPECT_EQ(top_bar_label(gnome), "\"\"");
+    std::this_thread::sleep_for(1s); // time in which a settings window would have opened
+    EXPECT_EQ(windows_of_pid(gnome, app->pid()), 0) << "a window opened by itself";
+
+    // The pomodoro's key starts a session: its countdown beside the icon.
+    ASSERT_TRUE(gnome.press({"Control_L", "Alt_L", "p"}));
+    std::string label;
+    EXPECT_TRUE(eventually([&] {
+        label = top_bar_label(gnome);
+        return label.find(':') != std::string::npos;
+    })) << label
+        << "\n"
+        << app->error_output();
+
+    ASSERT_TRUE(fixture.choose_in_tray(*app, "Impostazioni\u2026"));
+    EXPECT_TRUE(eventually([&] { return windows_of_pid(gnome, app->pid()) == 1; })) << app->error_output();
+    fixture.quit_from_tray(*app);
+    EXPECT_EQ(top_bar_label(gnome), "\"\"") << "the icon stayed after brumeta quit";
 }
 
 } // namespace

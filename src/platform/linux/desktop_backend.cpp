@@ -62,6 +62,7 @@ DesktopBackend choose_backend(const SessionChoice& session) {
         backend.hotkeys = gnome_extension_hotkeys;
         backend.keyboard = gnome_extension_keyboard;
         backend.windows = gnome_extension_window_control;
+        backend.tray_in_top_bar = true;
     }
     // Other applications' windows, where the compositor lets a client move them.
     const bool windows_lent = backend.windows.available; // by GNOME Shell

@@ -121,6 +121,8 @@ struct DesktopBackend {
     // The desktop's panel shows no text beside a tray icon (KDE Plasma): the text goes into the
     // item's title too, which the panel shows as its tooltip.
     bool tray_label_in_title = false;
+    // brumeta's GNOME Shell extension can show the tray icon in the top bar (gnome_shell_tray.hpp).
+    bool tray_in_top_bar = false;
     HotkeyBackend hotkeys;
     KeyboardBackend keyboard;
     WindowControlBackend windows;

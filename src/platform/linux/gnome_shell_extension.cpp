@@ -38,6 +38,8 @@ struct State {
     // when the extension says it is ready for us.
     std::vector<Hotkey> waiting;
     std::function<void()> on_clipboard;
+    std::function<void(const std::string&)> on_tray_choice;
+    std::function<void()> on_ready;
     std::atomic<std::int64_t> changes{0};
 };
 
@@ -75,12 +77,29 @@ void grab_again();
 void on_ready() {
     auto& s = state();
     bool had_grabs = false;
+    std::function<void()> again;
     {
         std::scoped_lock lock(s.mutex);
         had_grabs = !s.grabs.empty() || !s.waiting.empty();
+        again = s.on_ready;
     }
     if (had_grabs) {
         std::thread(grab_again).detach();
+    }
+    if (again) {
+        again();
+    }
+}
+
+void on_tray_activated(GVariant* args) {
+    std::function<void(const std::string&)> choose;
+    {
+        auto& s = state();
+        std::scoped_lock lock(s.mutex);
+        choose = s.on_tray_choice;
+    }
+    if (choose) {
+        choose(g_variant_get_string(glib::Variant(g_variant_get_child_value(args, 0)).get(), nullptr));
     }
 }
 
@@ -100,6 +119,7 @@ GDBusConnection* bus() {
         follow("ClipboardChanged", "(uas)", [](GVariant*) { on_clipboard_changed(); });
         follow("Accelerator", "(u)", on_accelerator);
         follow("Ready", "()", [](GVariant*) { on_ready(); });
+        follow("TrayActivated", "(s)", on_tray_activated);
         return own;
     }();
     return connection;
@@ -350,6 +370,31 @@ void show_window(const std::string& title) {
                                           reply.error().c_str());
                          }
                      });
+}
+
+void set_tray(const std::string& model_json) {
+    glib::call_async(bus(), extension, "SetTray", g_variant_new("(s)", model_json.c_str()), "()",
+                     [](std::expected<glib::Variant, std::string> reply) {
+                         if (!reply) {
+                             std::fprintf(stderr,
+                                          "[brumeta] GNOME Shell non mostra l'icona nella barra: %s\n",
+                                          reply.error().c_str());
+                         }
+                     });
+}
+
+void on_tray_choice(std::function<void(const std::string& item_id)> choose) {
+    auto& s = state();
+    bus();
+    std::scoped_lock lock(s.mutex);
+    s.on_tray_choice = std::move(choose);
+}
+
+void on_extension_ready(std::function<void()> again) {
+    auto& s = state();
+    bus();
+    std::scoped_lock lock(s.mutex);
+    s.on_ready = std::move(again);
 }
 
 std::optional<std::string> windows_json() {

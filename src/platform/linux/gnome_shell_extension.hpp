@@ -52,6 +52,16 @@ std::optional<std::string> focused_window_class();
 // does not wait for the shell.
 void show_window(const std::string& title);
 
+// --- the top bar ---
+// Shows brumeta's icon with `model_json` ({icon, label, items: [{id, label, enabled, separator}]})
+// in the top bar, or removes it for a model without items; does not wait for the shell.
+void set_tray(const std::string& model_json);
+// Receives the id of each item chosen in the top bar's menu, on the main loop.
+void on_tray_choice(std::function<void(const std::string& item_id)> choose);
+// Runs `again` on the main loop each time the extension is enabled anew (the shell dropped what
+// it held for us: the top bar's icon, the grabs).
+void on_extension_ready(std::function<void()> again);
+
 // --- other applications' windows ---
 // Every normal window, dialog and utility window as JSON: [{id, x, y, width, height, app, pid,
 // focused, title, minimized}]; nothing when the shell did not answer.
