@@ -326,7 +326,8 @@ const std::vector<Capability>& capability_table() {
               {"gnome"},
               {offers::gnome_shell_extension},
               Status::works,
-              "L'icona e il suo menu sono nella barra in alto di GNOME Shell, tramite l'estensione di brumeta.",
+              "L'icona e il suo menu sono nella barra in alto di GNOME Shell, tramite l'estensione di "
+              "brumeta.",
               nullptr},
              {{},
               {},

@@ -73,7 +73,7 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
          {A, A, A, A, N, A, A}},
         {"GNOME 43 with brumeta's extension",
          {Session::wayland, "gnome", {offers::remote_desktop_portal, offers::gnome_shell_extension}},
-         {W, W, W, W, N, W, A}},
+         {W, W, W, W, N, W, W}},
         {"A portal that kept the consent",
          {Session::wayland, "kde", {offers::remote_desktop_portal, offers::remote_desktop_remembered}},
          {A, W, N, W, N, N, A}},
@@ -134,7 +134,8 @@ TEST_F(CapabilitiesTest, SwayGetsALinePerEnabledHotkeyWhoseCommandWorksThereAndG
     }
     // XWayland on GNOME moves no native window: its window actions are not offered.
     const auto gnome_x11 = row(desktop::capability_rows({Session::x11_on_wayland, "gnome", {}}), "hotkeys");
-    EXPECT_EQ(gnome_x11.lines, std::vector<std::string>{"Ctrl+Shift+Super+space: brumeta --toggle clipboard"});
+    EXPECT_EQ(gnome_x11.lines,
+              std::vector<std::string>{"Ctrl+Shift+Super+space: brumeta --toggle clipboard"});
 }
 
 TEST_F(CapabilitiesTest, TheSettingsWindowHearsOfEveryChange) {
