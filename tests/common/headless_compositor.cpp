@@ -171,6 +171,18 @@ void HeadlessCompositor::stop_bus() {
     stop_group(bus_);
 }
 
+void HeadlessCompositor::become_client() const {
+    for (const auto& change : client_env()) {
+        const auto eq = change.find('=');
+        const auto name = change.substr(0, eq);
+        if (eq + 1 == change.size()) {
+            ::unsetenv(name.c_str());
+        } else {
+            ::setenv(name.c_str(), change.c_str() + eq + 1, 1);
+        }
+    }
+}
+
 std::vector<std::string> HeadlessCompositor::client_env() const {
     std::vector<std::string> env = {
         "WAYLAND_DISPLAY=" + wayland_display_,

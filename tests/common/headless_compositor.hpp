@@ -40,6 +40,9 @@ class HeadlessCompositor {
     // test_process::Options::env: the socket and the bus, a Wayland session type, DISPLAY
     // removed, and HOME and the XDG folders inside the scratch folder.
     virtual std::vector<std::string> client_env() const;
+    // Makes the calling process a client of this desktop: client_env() applied to its own
+    // environment (before anything in it reads the session).
+    void become_client() const;
 
     // The compositor's standard error so far (its debug log when it writes one).
     std::string log() const;

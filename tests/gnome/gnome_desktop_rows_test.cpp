@@ -92,15 +92,7 @@ int main(int argc, char** argv) {
     const auto scratch = gnome.scratch() / "rows";
     std::filesystem::create_directories(scratch);
     setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
-    for (const auto& change : gnome.client_env()) {
-        const auto eq = change.find('=');
-        const auto name = change.substr(0, eq);
-        if (eq + 1 == change.size()) {
-            unsetenv(name.c_str());
-        } else {
-            setenv(name.c_str(), change.c_str() + eq + 1, 1);
-        }
-    }
+    gnome.become_client();
     namespace glib = brumeta::platform::linux_desktop::glib;
     const auto owned = glib::call(glib::session_bus(),
                                   {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus"},

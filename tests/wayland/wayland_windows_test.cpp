@@ -346,14 +346,6 @@ int main(int argc, char** argv) {
     brumeta::wayland_e2e::DESKTOP = desktop.get();
     // This process is a client of that desktop too (the layouts run here), with no X11 display
     // to fall back to.
-    for (const auto& change : desktop->client_env()) {
-        const auto eq = change.find('=');
-        const auto name = change.substr(0, eq);
-        if (eq + 1 == change.size()) {
-            unsetenv(name.c_str());
-        } else {
-            setenv(name.c_str(), change.c_str() + eq + 1, 1);
-        }
-    }
+    desktop->become_client();
     return RUN_ALL_TESTS();
 }
