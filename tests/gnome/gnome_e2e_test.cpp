@@ -230,6 +230,13 @@ TEST(GnomeShellWithExtension, WithoutATrayHostTheTopBarShowsTheIconAndItsMenu) {
         << "\n"
         << app->error_output();
 
+    // The countdown ticks while the menu is open: the menu stays open.
+    ASSERT_EQ(gnome.eval("(() => { Main.panel.statusArea['brumeta'].menu.open(); return true; })()"), "true");
+    const std::string opened_at = top_bar_label(gnome);
+    EXPECT_TRUE(eventually([&] { return top_bar_label(gnome) != opened_at; }, 5s)) << opened_at;
+    EXPECT_EQ(gnome.eval("Main.panel.statusArea['brumeta'].menu.isOpen"), "true");
+    gnome.eval("Main.panel.statusArea['brumeta'].menu.close()");
+
     ASSERT_TRUE(fixture.choose_in_tray(*app, "Impostazioni\u2026"));
     EXPECT_TRUE(eventually([&] { return windows_of_pid(gnome, app->pid()) == 1; })) << app->error_output();
     fixture.quit_from_tray(*app);

@@ -46,6 +46,8 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
     let serial = 0;
     let keyboard = null;
     let tray = null;
+    let trayShape = ''; // the icon and menu the top bar shows now
+    let trayLabel = null;
     const grabs = new Map();
     const pendingShows = new Set();
     const settling = new Set(); // timeouts that keep a shown panel centred while it settles
@@ -211,11 +213,26 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         if (tray !== null) {
             tray.destroy();
             tray = null;
+            trayShape = '';
+            trayLabel = null;
         }
     }
 
+    function setTrayLabel(text) {
+        trayLabel.text = text;
+        trayLabel.visible = text.length > 0;
+    }
+
+    // A model that differs only in its text (the countdown, every second) changes the text alone:
+    // a menu the person has open stays open.
     function showTray(model) {
+        const shape = JSON.stringify({icon: model.icon, items: model.items});
+        if (tray !== null && shape === trayShape) {
+            setTrayLabel(model.label);
+            return;
+        }
         removeTray();
+        trayShape = shape;
         tray = new PanelMenu.Button(0.0, 'brumeta', false);
         const box = new St.BoxLayout({style_class: 'panel-status-menu-box'});
         const icon = new St.Icon({style_class: 'system-status-icon'});
@@ -224,9 +241,9 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         else
             icon.icon_name = model.icon || 'edit-paste-symbolic';
         box.add_child(icon);
-        const label = new St.Label({text: model.label, y_align: Clutter.ActorAlign.CENTER});
-        label.visible = model.label.length > 0;
-        box.add_child(label);
+        trayLabel = new St.Label({y_align: Clutter.ActorAlign.CENTER});
+        setTrayLabel(model.label);
+        box.add_child(trayLabel);
         tray.add_child(box);
         for (const item of model.items) {
             if (item.separator) {
