@@ -172,6 +172,13 @@ TEST(GnomeShellWithExtension, CopiesPanelsAndPasteWork) {
         return below == desktop && beside == desktop && field != desktop;
     })) << seen;
 
+    // The same key hides it (the window gets the focus back) and shows it again.
+    ASSERT_TRUE(gnome.press({"Control_L", "Alt_L", "v"}));
+    EXPECT_TRUE(eventually([&] { return !focused(gnome).starts_with(app_pid + " "); })) << focused(gnome);
+    ASSERT_TRUE(gnome.press({"Control_L", "Alt_L", "v"}));
+    EXPECT_TRUE(eventually([&] { return focused(gnome).starts_with(app_pid + " "); })) << focused(gnome);
+    EXPECT_EQ(window.read_line_starting("unfocused", 30s), "unfocused");
+
     // Return pastes the entry into the window that had the focus.
     EXPECT_TRUE(eventually(
         [&] {
