@@ -1,6 +1,8 @@
 #include "window_manager/layout_transfer.hpp"
 
 #include <map>
+#include <optional>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,10 @@ shared::PendingImport<Entries>& PENDING() {
     return p;
 }
 
-std::expected<shared::Counts, std::string> count(const Entries& entries) {
+// Each entry's saved form when it differs from the newest stored layout of its name (or there
+// is none), else nothing.
+std::expected<std::vector<std::optional<std::string>>, std::string> differences(const Entries& entries,
+                                                                                shared::Counts& counts) {
     auto stored = layouts::stored();
     if (!stored) {
         return std::unexpected(stored.error());
@@ -29,18 +34,46 @@ std::expected<shared::Counts, std::string> count(const Entries& entries) {
     for (auto& s : *stored) {
         by_name.insert_or_assign(std::move(s.name), std::move(s.layout_json));
     }
-    shared::Counts c;
+    std::vector<std::optional<std::string>> out;
+    out.reserve(entries.size());
     for (const auto& e : entries) {
         const auto it = by_name.find(e.name);
         if (it == by_name.end()) {
-            ++c.added;
+            ++counts.added;
         } else if (layout_from_json_text(it->second) != e.windows) {
-            ++c.changed;
+            ++counts.changed;
         } else {
-            ++c.unchanged;
+            ++counts.unchanged;
+            out.emplace_back();
+            continue;
+        }
+        out.emplace_back(layout_to_json_text(e.windows));
+    }
+    return out;
+}
+
+std::expected<shared::Counts, std::string> count(const Entries& entries) {
+    shared::Counts counts;
+    if (auto read = differences(entries, counts); !read) {
+        return std::unexpected(read.error());
+    }
+    return counts;
+}
+
+// Only new and changed layouts are written: an unchanged one keeps its row as it is.
+std::expected<void, std::string> store(const Entries& entries) {
+    shared::Counts counts;
+    auto changed = differences(entries, counts);
+    if (!changed) {
+        return std::unexpected(changed.error());
+    }
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (auto& json = (*changed)[i]) {
+            rows.emplace_back(entries[i].name, std::move(*json));
         }
     }
-    return c;
+    return layouts::put_all(rows);
 }
 
 const shared::ImportKind<Entries>& KIND() {
@@ -50,15 +83,7 @@ const shared::ImportKind<Entries>& KIND() {
         .none_waiting = "nessun file di layout in attesa di importazione",
         .parse = layout_file::read,
         .count = count,
-        .store =
-            [](const Entries& entries) {
-                std::vector<std::pair<std::string, std::string>> rows;
-                rows.reserve(entries.size());
-                for (const auto& e : entries) {
-                    rows.emplace_back(e.name, layout_to_json_text(e.windows));
-                }
-                return layouts::put_all(rows);
-            },
+        .store = store,
     };
     return kind;
 }
@@ -72,8 +97,10 @@ std::expected<Json, std::string> export_to_chosen_file() {
             if (!stored) {
                 return std::unexpected(stored.error());
             }
+            // Newest first, as listed: the newest of a name keeps it in the file, the one an
+            // import of that name replaces.
             Entries entries;
-            for (auto& s : *stored) {
+            for (auto& s : *stored | std::views::reverse) {
                 auto windows = layout_from_json_text(s.layout_json);
                 if (!windows) {
                     return std::unexpected("il layout \"" + s.name +
