@@ -193,6 +193,25 @@ describe('launcher section', () => {
     expect((root.querySelector('select') as HTMLSelectElement).value).toBe('Backquote');
   });
 
+  it('switches ranking by use off and on, and keeps the state shown when the core refuses', async () => {
+    let on = true;
+    const transport = new FakeTransport({
+      launcher_get_rank_by_use: () => on,
+      launcher_set_rank_by_use: (a) => ((on = a['value'] as boolean), null),
+    });
+    const { root } = await mountWith(transport, <LauncherSection />);
+    expect(texts(root, 'h3')).toEqual(['Hotkey di attivazione', 'Ordine dei risultati', 'Indice locale']);
+    const toggle = root.querySelector('[aria-label="Ordina i risultati anche per uso"]') as HTMLButtonElement;
+    expect(toggle.getAttribute('aria-pressed')).toBe('true');
+    await click(toggle);
+    expect(transport.argsOf('launcher_set_rank_by_use')).toEqual([{ value: false }]);
+    expect(toggle.getAttribute('aria-pressed')).toBe('false');
+    transport.handlers['launcher_set_rank_by_use'] = fail('database bloccato');
+    await click(toggle);
+    expect(toggle.getAttribute('aria-pressed')).toBe('false');
+    expect(on).toBe(false);
+  });
+
   it('reindexes on request', async () => {
     const transport = new FakeTransport();
     const { root } = await mountWith(transport, <LauncherSection />);
