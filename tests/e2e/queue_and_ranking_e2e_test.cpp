@@ -10,29 +10,13 @@
 namespace brumeta::e2e {
 namespace {
 
-// Whether the field reports `text` within `timeout`, whatever it reports before.
-bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (field.next_text(left) == text) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(Brumeta, ThreeQueuedEntriesArePastedInTheirOrderOneEnterAtATime) {
     ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
     auto started = start_with_modules({"clipboard_manager"});
     ASSERT_TRUE(started);
     App& app = *started;
     for (const std::string text : {"uno ", "due ", "tre "}) {
-        const fs::path copied = config_ / "copied.txt";
-        std::ofstream(copied) << text;
-        ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
-        ASSERT_TRUE(eventually([&] { return newest_clipboard_text() == text; }, 10s)) << app.error_output();
+        ASSERT_TRUE(copied_by_another_application(text)) << app.error_output();
     }
     TextField field;
     ASSERT_TRUE(field.ready());

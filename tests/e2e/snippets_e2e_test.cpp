@@ -35,19 +35,6 @@ void use_layout(const std::string& layout) {
     ASSERT_EQ(x11_test::run(argv), 0);
 }
 
-// Whether the field reports `text` within `timeout`, whatever it reports before.
-bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (field.next_text(left) == text) {
-            return true;
-        }
-    }
-    return false;
-}
-
 class SnippetLayouts : public Brumeta, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SnippetLayouts, TriggersTypedInAnotherApplicationAreReplacedByTheirText) {
