@@ -163,6 +163,7 @@ std::vector<std::uint32_t> Ranker::best(std::string_view query, std::size_t limi
     std::vector<Hit> used;
     std::array<std::size_t, 4> by_kind{};
     Match cap = Match::none;
+    const bool words_possible = may_start_word(query);
     for (const auto& use : uses_) {
         if (cap == Match::whole) {
             break;
@@ -172,7 +173,7 @@ std::vector<std::uint32_t> Ranker::best(std::string_view query, std::size_t limi
         Match m = Match::none;
         if (cap == Match::prefix) {
             m = name == query ? Match::whole : Match::none;
-        } else if (cap == Match::word) {
+        } else if (cap == Match::word || (cap == Match::inside && !words_possible)) {
             m = name.starts_with(query) ? (name.size() == query.size() ? Match::whole : Match::prefix)
                                         : Match::none;
         } else {
@@ -239,7 +240,6 @@ std::vector<std::uint32_t> Ranker::best(std::string_view query, std::size_t limi
     }
 
     const std::size_t room = limit - out.size();
-    const bool words_possible = may_start_word(query);
     std::vector<std::uint32_t> words;
     std::vector<std::uint32_t> insides;
     for (std::size_t from = 0; words.size() < room && (words_possible || insides.size() < room);) {
