@@ -118,13 +118,15 @@ ranking::Ranker ranker_for(const Listing& listing, const usage_store::Keys& keys
     for (std::size_t i = 0; i < listing.size(); ++i) {
         names.push_back(listing.folded_name(i));
     }
-    ranking::Ranker ranker(std::move(names));
+    ranking::Ranker ranker(names);
     if (!keys.empty()) {
+        std::vector<ranking::Use> uses;
         for (std::size_t i = 0; i < listing.size(); ++i) {
             if (const auto key = keys.find(listing.path(i)); key != keys.end()) {
-                ranker.set_use({static_cast<std::uint32_t>(i), key->second});
+                uses.push_back({static_cast<std::uint32_t>(i), key->second});
             }
         }
+        ranker.set_uses(uses);
     }
     return ranker;
 }

@@ -31,6 +31,18 @@ std::optional<std::string> TextField::next_text(std::chrono::milliseconds timeou
     return line ? std::optional(line->substr(6)) : std::nullopt;
 }
 
+bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (field.next_text(left) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string App::error_output() const {
     std::ifstream in(stderr_path_);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -245,6 +257,13 @@ std::string Brumeta::newest_clipboard_text() {
     const auto rows =
         query_rows("SELECT content FROM clipboard_items WHERE kind = 'text' ORDER BY id DESC LIMIT 1");
     return rows.empty() ? "" : rows.front();
+}
+
+bool Brumeta::copied_by_another_application(const std::string& text) {
+    const fs::path copied = config_ / "copied.txt";
+    std::ofstream(copied) << text;
+    return x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}) == 0 &&
+           eventually([&] { return newest_clipboard_text() == text; }, 10s);
 }
 
 bool Brumeta::shown_and_focused(const std::string& role) {

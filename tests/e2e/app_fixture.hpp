@@ -66,6 +66,9 @@ class TextField {
     bool ready_ = false;
 };
 
+// Whether the field reports `text` within `timeout`, whatever it reports before.
+bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s);
+
 // One run of `brumeta ARGS…` as a remote command: its exit status (nullopt when it had not ended
 // within `timeout`), its standard error and how long it ran. `scratch` holds its stderr file.
 struct RemoteRun {
@@ -117,6 +120,9 @@ class Brumeta : public ::testing::Test {
 
     // The text of the newest clipboard history entry, "" when there is none.
     std::string newest_clipboard_text();
+    // Another application (xclip) copies `text`; whether the history has it as its newest
+    // entry within 10 s.
+    bool copied_by_another_application(const std::string& text);
 
     bool shown_and_focused(const std::string& role);
     bool hidden(const std::string& role);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -186,6 +187,16 @@ Result applications(const Json& args) {
         apps.push_back({.name = *name, .path = *path});
     }
     fake::applications::set_installed(std::move(apps));
+    return Json(nullptr);
+}
+
+// {"path": P} answers the next file dialog with P; {"path": null} (or none) cancels it.
+Result file_chooser(const Json& args) {
+    if (args.is_object() && args.contains("path") && args["path"].is_string()) {
+        fake::file_chooser::answer_next(std::filesystem::path(args["path"].get<std::string>()));
+    } else {
+        fake::file_chooser::answer_next(std::nullopt);
+    }
     return Json(nullptr);
 }
 
@@ -497,6 +508,7 @@ constexpr std::array controls{
     Control{"devhost.accessibility", accessibility},
     Control{"devhost.opened", opened},
     Control{"devhost.applications", applications},
+    Control{"devhost.file_chooser", file_chooser},
     Control{"devhost.clipboard_set", clipboard_set},
     Control{"devhost.clipboard", clipboard},
     Control{"devhost.shelf_clock", shelf_clock},
