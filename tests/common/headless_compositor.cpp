@@ -341,8 +341,21 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
 }
 
 HeadlessKwin::~HeadlessKwin() {
+    answer_again(); // a stopped KWin would take its SIGTERM only once continued
     stop_group(kwin_);
     stop_bus();
+}
+
+void HeadlessKwin::stop_answering() const {
+    if (kwin_) {
+        kwin_->signal(SIGSTOP);
+    }
+}
+
+void HeadlessKwin::answer_again() const {
+    if (kwin_) {
+        kwin_->signal(SIGCONT);
+    }
 }
 
 std::vector<std::string> HeadlessKwin::client_env() const {
