@@ -222,6 +222,57 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     db::close_for_tests();
 }
 
+TEST(WaylandWindows, TheBoundSnapShortcutsMoveTheFocusedWindowAtEveryPress) {
+    auto* kwin = dynamic_cast<HeadlessKwin*>(DESKTOP);
+    if (kwin == nullptr) {
+        GTEST_SKIP() << "KWin only: Sway offers no shortcuts portal";
+    }
+    WaylandApp fixture(*DESKTOP);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"window_manager"});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(eventually([] { return windows_of(app_a).empty(); }));
+    auto window = open_window(app_a, "a-scorciatoia");
+    ASSERT_NO_FATAL_FAILURE(focus(app_a, "a-scorciatoia"));
+    const auto shortcut_names = [&] {
+        return kwin->dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                                "org.kde.kglobalaccel.Component.shortcutNames"});
+    };
+    // The portal bound the actions' keys under their ids; kglobalaccel invokes one as a press of
+    // its key would.
+    ASSERT_TRUE(eventually([&] {
+        const auto names = shortcut_names();
+        return names.find("\"left_half\"") != std::string::npos &&
+               names.find("\"right_half\"") != std::string::npos;
+    })) << shortcut_names()
+        << "\n"
+        << app->error_output();
+    const struct {
+        const char* shortcut;
+        Frame want;
+    } presses[] = {
+        {"left_half", {0, 0, 640, 800}},
+        {"right_half", {640, 0, 640, 800}},
+        {"left_half", {0, 0, 640, 800}},
+        {"right_half", {640, 0, 640, 800}},
+    };
+    for (const auto& p : presses) {
+        kwin->dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                         "org.kde.kglobalaccel.Component.invokeShortcut",
+                         std::string("string:") + p.shortcut});
+        std::optional<Frame> seen;
+        EXPECT_TRUE(eventually(
+            [&] {
+                seen = frame_of(app_a, "a-scorciatoia");
+                return seen == p.want;
+            },
+            10s))
+            << p.shortcut << ": " << testing::PrintToString(seen) << "\n"
+            << app->error_output();
+    }
+    fixture.quit_from_tray(*app);
+}
+
 TEST(WaylandWindows, ASaveWhileKWinAnswersNothingFailsInItalianStoresNothingAndHoldsNoOneUp) {
     auto* kwin = dynamic_cast<HeadlessKwin*>(DESKTOP);
     if (kwin == nullptr) {
