@@ -60,6 +60,15 @@ std::vector<std::string> command_lines(const offers::Offers& here) {
     return lines;
 }
 
+// The one step that gives brumeta GNOME Shell's help: enable its extension (installed with it).
+std::vector<std::string> gnome_extension_step(const offers::Offers& /*here*/) {
+    return {"gnome-extensions enable brumeta@mirapo.com"};
+}
+
+constexpr const char* gnome_extension_missing =
+    "Abilita l'estensione di brumeta per GNOME Shell con questo comando, poi esci dalla sessione e rientra "
+    "(su Wayland GNOME carica le estensioni all'accesso).";
+
 } // namespace
 
 const std::vector<Capability>& capability_table() {
@@ -68,6 +77,13 @@ const std::vector<Capability>& capability_table() {
          "Scorciatoie globali",
          {
              {{x11}, {}, {}, Status::works, "Tasti globali del server X.", nullptr},
+             {{wayland},
+              {},
+              {offers::gnome_shell_extension},
+              Status::works,
+              "L'estensione di brumeta per GNOME Shell registra i tasti scelti nelle impostazioni di "
+              "brumeta.",
+              nullptr},
              {{wayland},
               {},
               {offers::global_shortcuts_bound},
@@ -90,16 +106,7 @@ const std::vector<Capability>& capability_table() {
               "Sway non offre scorciatoie alle applicazioni: aggiungi queste righe a ~/.config/sway/config e "
               "ricarica la configurazione (swaymsg reload).",
               sway_lines},
-             {{wayland},
-              {"gnome"},
-              {},
-              Status::needs_action,
-              "Questa versione di GNOME non offre scorciatoie alle applicazioni: in Impostazioni → Tastiera "
-              "→ "
-              "Scorciatoie da tastiera → Scorciatoie personalizzate aggiungi una scorciatoia per riga, con "
-              "il "
-              "comando e i tasti indicati.",
-              command_lines},
+             {{wayland}, {"gnome"}, {}, Status::needs_action, gnome_extension_missing, gnome_extension_step},
              {{xwayland},
               {},
               {},
@@ -129,6 +136,14 @@ const std::vector<Capability>& capability_table() {
               nullptr},
              {{wayland},
               {},
+              {offers::gnome_shell_extension},
+              Status::works,
+              "L'estensione di brumeta per GNOME Shell li apre al centro dello schermo con il puntatore e dà "
+              "loro il focus.",
+              nullptr},
+             {{wayland}, {"gnome"}, {}, Status::needs_action, gnome_extension_missing, gnome_extension_step},
+             {{wayland},
+              {},
               {},
               Status::works,
               "Si aprono come finestre normali: il desktop dà loro il focus quando le apri con una "
@@ -152,11 +167,12 @@ const std::vector<Capability>& capability_table() {
               "Con il backend X11 in una sessione Wayland vede solo ciò che copiano le applicazioni X11.",
               nullptr},
              {{wayland},
-              {"gnome"},
               {},
-              Status::not_possible,
-              "GNOME non lascia leggere gli appunti a un'applicazione che non ha il focus.",
+              {offers::gnome_shell_extension},
+              Status::works,
+              "Registra ciò che copi in ogni applicazione tramite l'estensione di brumeta per GNOME Shell.",
               nullptr},
+             {{wayland}, {"gnome"}, {}, Status::needs_action, gnome_extension_missing, gnome_extension_step},
              {{},
               {},
               {},
@@ -184,6 +200,12 @@ const std::vector<Capability>& capability_table() {
               {offers::virtual_keyboard},
               Status::works,
               "Preme Ctrl+V per te con una tastiera virtuale.",
+              nullptr},
+             {{wayland},
+              {},
+              {offers::gnome_shell_extension},
+              Status::works,
+              "Preme Ctrl+V per te con la tastiera virtuale di GNOME Shell, tramite l'estensione di brumeta.",
               nullptr},
              {{wayland},
               {},
@@ -239,6 +261,13 @@ const std::vector<Capability>& capability_table() {
               "X11.",
               nullptr},
              {{wayland},
+              {"gnome"},
+              {},
+              Status::not_possible,
+              "Non disponibile in questa sessione Wayland: GNOME Shell consegna i tasti direttamente alle "
+              "applicazioni e non li fa vedere nemmeno alle sue estensioni, e l'espansione ne ha bisogno.",
+              nullptr},
+             {{wayland},
               {},
               {},
               Status::not_possible,
@@ -276,11 +305,13 @@ const std::vector<Capability>& capability_table() {
               "Sposta e ridimensiona la finestra che ha il focus tramite gli script di KWin.",
               nullptr},
              {{wayland},
-              {"gnome"},
               {},
-              Status::not_possible,
-              "Su GNOME solo un'estensione di GNOME Shell può spostare le finestre delle altre applicazioni.",
+              {offers::gnome_shell_extension},
+              Status::works,
+              "Sposta e ridimensiona la finestra che ha il focus tramite l'estensione di brumeta per GNOME "
+              "Shell.",
               nullptr},
+             {{wayland}, {"gnome"}, {}, Status::needs_action, gnome_extension_missing, gnome_extension_step},
              {{},
               {},
               {},
@@ -291,12 +322,26 @@ const std::vector<Capability>& capability_table() {
         {"tray",
          "Icona nell'area di notifica",
          {
+             {{wayland},
+              {"gnome"},
+              {offers::gnome_shell_extension},
+              Status::works,
+              "L'icona e il suo menu sono nella barra in alto di GNOME Shell, tramite l'estensione di "
+              "brumeta.",
+              nullptr},
              {{},
               {},
               {tray_host_feature},
               Status::works,
               "L'icona e il suo menu sono nell'area di notifica.",
               nullptr},
+             {{wayland},
+              {"gnome"},
+              {},
+              Status::needs_action,
+              "Abilita l'estensione di brumeta per GNOME Shell con questo comando, poi esci dalla sessione e "
+              "rientra: l'icona sarà nella barra in alto. Finché manca, le impostazioni si aprono da sole.",
+              gnome_extension_step},
              {{},
               {"gnome"},
               {},

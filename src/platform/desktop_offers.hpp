@@ -31,6 +31,7 @@ inline constexpr const char* data_control = "data_control";
 inline constexpr const char* virtual_keyboard = "virtual_keyboard";
 inline constexpr const char* sway_ipc = "sway_ipc";
 inline constexpr const char* kwin_scripting = "kwin_scripting";
+inline constexpr const char* gnome_shell_extension = "gnome_shell_extension"; // ours, enabled, answering
 
 struct Offers {
     Session session = Session::x11;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <expected>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
@@ -64,11 +65,44 @@ void stop_group(std::unique_ptr<Process>& leader) {
     leader.reset();
 }
 
+// Under root, the command prefix that runs a program as the user "nobody", with the scratch
+// folder's own folders (everything below them too) given to that user; empty for other users.
+std::expected<std::vector<std::string>, std::string> unprivileged(const fs::path& scratch) {
+    if (::geteuid() != 0) {
+        return std::vector<std::string>{};
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        return std::unexpected("there is no user 'nobody' to run it as");
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch, ec)) {
+        if (::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            return std::unexpected("chown: " + std::string(std::strerror(errno)));
+        }
+    }
+    return std::vector<std::string>{"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+}
+
+// The text of the string a dbus-send --print-reply printed last, or nothing.
+std::optional<std::string> last_string_of(const std::string& reply) {
+    const auto open = reply.rfind("   string \"");
+    const auto close = reply.rfind('"');
+    if (open == std::string::npos || close <= open + 11) {
+        return std::nullopt;
+    }
+    return reply.substr(open + 11, close - open - 11);
+}
+
 } // namespace
 
 std::unique_ptr<HeadlessCompositor> start_headless(const std::string& which) {
     if (which == "kwin") {
         return std::make_unique<HeadlessKwin>();
+    }
+    if (which == "gnome") {
+        return std::make_unique<HeadlessGnome>();
     }
     return std::make_unique<HeadlessSway>();
 }
@@ -110,9 +144,17 @@ std::string HeadlessCompositor::log() const {
 }
 
 void HeadlessCompositor::start_bus(const std::vector<std::string>& env) {
+    start_bus(env, {}, "--session");
+}
+
+void HeadlessCompositor::start_bus(const std::vector<std::string>& env,
+                                   const std::vector<std::string>& prefix, const std::string& config) {
+    std::vector<std::string> argv = {"setsid"};
+    argv.insert(argv.end(), prefix.begin(), prefix.end());
+    argv.insert(argv.end(), {"dbus-daemon", config, "--nofork", "--nopidfile", "--print-address=1",
+                             "--address=unix:path=" + (runtime_dir_ / "bus").string()});
     bus_ = std::make_unique<Process>(Options{
-        .argv = {"setsid", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-                 "--address=unix:path=" + (runtime_dir_ / "bus").string()},
+        .argv = argv,
         .env = env,
         .pipe_stdout = true,
         .stderr_file = scratch_ / "bus.log",
@@ -127,6 +169,18 @@ void HeadlessCompositor::start_bus(const std::vector<std::string>& env) {
 
 void HeadlessCompositor::stop_bus() {
     stop_group(bus_);
+}
+
+void HeadlessCompositor::become_client() const {
+    for (const auto& change : client_env()) {
+        const auto eq = change.find('=');
+        const auto name = change.substr(0, eq);
+        if (eq + 1 == change.size()) {
+            ::unsetenv(name.c_str());
+        } else {
+            ::setenv(name.c_str(), change.c_str() + eq + 1, 1);
+        }
+    }
 }
 
 std::vector<std::string> HeadlessCompositor::client_env() const {
@@ -154,22 +208,12 @@ HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
     if (!ready()) {
         return;
     }
-    std::vector<std::string> argv;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (nobody == nullptr) {
-            error_ = "Sway refuses root and there is no user 'nobody' to run it as";
-            return;
-        }
-        for (const char* sub : {"runtime", "home", "config", "cache", "data"}) {
-            if (::chown((scratch_ / sub).c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
-                error_ = "chown: " + std::string(std::strerror(errno));
-                return;
-            }
-        }
-        argv = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+    auto prefix = unprivileged(scratch_);
+    if (!prefix) {
+        error_ = "Sway refuses root: " + prefix.error();
+        return;
     }
+    std::vector<std::string> argv = *prefix;
     const auto config = scratch_ / "sway.conf";
     // No XWayland: clients under test must be native. No key bindings, so every key typed goes
     // to the focused client.
@@ -406,6 +450,190 @@ std::optional<std::vector<std::string>> HeadlessKwin::run_script(const std::stri
         30s);
     dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + tag});
     return lines;
+}
+
+// --- GNOME Shell ---
+
+namespace {
+
+// Lets every user of the machine on the bus: the desktop runs as "nobody", its clients (the
+// tests, the app) as whoever runs the tests.
+std::string bus_config(const std::string& type, const fs::path& socket) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>" +
+           type + "</type><listen>unix:path=" + socket.string() + "</listen><auth>EXTERNAL</auth>" +
+           (type == "session" ? "<standard_session_servicedirs/>" : "") +
+           "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+}
+
+// The installed portal backends meant for GNOME, and none of the others.
+void copy_gnome_portals(const fs::path& to) {
+    fs::create_directories(to);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/share/xdg-desktop-portal/portals", ec)) {
+        const auto text = read_text(entry.path());
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("UseIn=") && line.find("gnome") != std::string::npos) {
+                fs::copy_file(entry.path(), to / entry.path().filename(), ec);
+            }
+        }
+    }
+}
+
+constexpr const char* eval_scope = "const { Meta, Shell, St, Clutter, GLib, Gio } = imports.gi; "
+                                   "const Main = imports.ui.main; ";
+
+} // namespace
+
+HeadlessGnome::HeadlessGnome(const std::vector<fs::path>& extensions) : HeadlessCompositor("gnome") {
+    if (!ready()) {
+        return;
+    }
+    const auto installed = scratch_ / "data" / "gnome-shell" / "extensions";
+    fs::create_directories(installed);
+    for (const auto& extension : extensions) {
+        std::error_code ec;
+        fs::copy(extension, installed / extension.filename(), fs::copy_options::recursive, ec);
+        if (ec) {
+            error_ = "cannot copy the extension " + extension.string() + ": " + ec.message();
+            return;
+        }
+    }
+    const auto portals = scratch_ / "portals";
+    copy_gnome_portals(portals);
+    std::ofstream(scratch_ / "system-bus.conf") << bus_config("system", runtime_dir_ / "system_bus");
+    std::ofstream(scratch_ / "session-bus.conf") << bus_config("session", runtime_dir_ / "bus");
+    const auto prefix = unprivileged(scratch_);
+    if (!prefix) {
+        error_ = "GNOME Shell is not run as root: " + prefix.error();
+        return;
+    }
+    const std::string system_bus = "unix:path=" + (runtime_dir_ / "system_bus").string();
+    std::vector<std::string> desktop_env = {
+        "XDG_CURRENT_DESKTOP=GNOME",
+        "XDG_SESSION_DESKTOP=gnome",
+        "XDG_SESSION_TYPE=wayland",
+        "XDG_DESKTOP_PORTAL_DIR=" + portals.string(),
+        "DBUS_SYSTEM_BUS_ADDRESS=" + system_bus,
+        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
+        "HOME=" + (scratch_ / "home").string(),
+        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
+        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+        "DISPLAY=",
+        "WAYLAND_DISPLAY=",
+        "DBUS_SESSION_BUS_ADDRESS=",
+        "NO_AT_BRIDGE=1",
+    };
+    std::vector<std::string> system_argv = {"setsid"};
+    system_argv.insert(system_argv.end(), prefix->begin(), prefix->end());
+    system_argv.insert(system_argv.end(),
+                       {"dbus-daemon", "--config-file=" + (scratch_ / "system-bus.conf").string(), "--nofork",
+                        "--nopidfile", "--print-address=1"});
+    system_bus_ = std::make_unique<Process>(Options{.argv = system_argv,
+                                                    .env = desktop_env,
+                                                    .pipe_stdout = true,
+                                                    .stderr_file = scratch_ / "system-bus.log"});
+    if (!system_bus_->started() || !system_bus_->read_line(30s)) {
+        error_ = "the private system bus did not start: " + read_text(scratch_ / "system-bus.log");
+        return;
+    }
+    start_bus(desktop_env, *prefix, "--config-file=" + (scratch_ / "session-bus.conf").string());
+    if (!ready()) {
+        return;
+    }
+    auto shell_env = desktop_env;
+    shell_env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address_);
+    std::vector<std::string> argv = {"setsid"};
+    argv.insert(argv.end(), prefix->begin(), prefix->end());
+    argv.insert(argv.end(), {"gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                             "1280x800", "--unsafe-mode"});
+    shell_ = std::make_unique<Process>(Options{.argv = argv, .env = shell_env, .stderr_file = log_path_});
+    if (!shell_->started()) {
+        error_ = shell_->error();
+        return;
+    }
+    // It starts in the overview, which holds the keyboard.
+    const bool up = eventually(
+        [&] {
+            if (!still_running(*shell_)) {
+                return true;
+            }
+            return eval("Main.layoutManager._startingUp") == "false";
+        },
+        90s);
+    if (!still_running(*shell_)) {
+        fail("gnome-shell ended during its start");
+        return;
+    }
+    if (!up) {
+        fail("gnome-shell did not finish its start within 90 s");
+        return;
+    }
+    wayland_display_ = wayland_socket_in(runtime_dir_);
+    // Without input devices the seat has no keyboard, and no window gets the keyboard focus: one
+    // virtual keyboard stays for the desktop's life, as a real one does (press() types with it).
+    eval("global._testKeyboard = Clutter.get_default_backend().get_default_seat()"
+         ".create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE); true");
+    eval("Main.overview.hide()");
+    if (wayland_display_.empty() || !eventually([&] { return eval("Main.overview.visible") == "false"; })) {
+        fail("gnome-shell has no socket or stays in the overview");
+    }
+}
+
+HeadlessGnome::~HeadlessGnome() {
+    stop_group(shell_);
+    stop_bus();
+    stop_group(system_bus_);
+}
+
+std::vector<std::string> HeadlessGnome::client_env() const {
+    auto env = HeadlessCompositor::client_env();
+    env.push_back("XDG_CURRENT_DESKTOP=GNOME");
+    env.push_back("XDG_SESSION_DESKTOP=gnome");
+    return env;
+}
+
+std::optional<std::string> HeadlessGnome::eval(const std::string& expression) const {
+    const auto reply = dbus_send({"--reply-timeout=10000", "--dest=org.gnome.Shell", "/org/gnome/Shell",
+                                  "org.gnome.Shell.Eval", "string:" + std::string(eval_scope) + expression});
+    if (reply.find("boolean true") == std::string::npos) {
+        return std::nullopt;
+    }
+    return last_string_of(reply);
+}
+
+bool HeadlessGnome::set_extension_enabled(const std::string& uuid, bool enabled) const {
+    const auto reply = dbus_send(
+        {"--dest=org.gnome.Shell.Extensions", "/org/gnome/Shell/Extensions",
+         std::string("org.gnome.Shell.Extensions.") + (enabled ? "EnableExtension" : "DisableExtension"),
+         "string:" + uuid});
+    return reply.find("boolean true") != std::string::npos;
+}
+
+pid_t HeadlessGnome::shell_pid() const {
+    const auto pid = eval("Number(new Gio.Credentials().get_unix_pid())");
+    return pid ? static_cast<pid_t>(std::atoi(pid->c_str())) : -1;
+}
+
+bool HeadlessGnome::press(const std::vector<std::string>& keyvals) const {
+    std::string names = "[";
+    for (const auto& keyval : keyvals) {
+        names += (names.size() > 1 ? ",'" : "'") + keyval + "'";
+    }
+    names += "]";
+    // One virtual keyboard for the desktop's life, as a real one is.
+    return eval("(() => { const names = " + names +
+                "; if (!global._testKeyboard) global._testKeyboard = Clutter.get_default_backend()"
+                ".get_default_seat().create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE); "
+                "const k = global._testKeyboard; const codes = names.map(n => Clutter['KEY_' + n]); "
+                "if (codes.some(c => c === undefined)) return false; "
+                "for (const c of codes) k.notify_keyval(GLib.get_monotonic_time(), c, "
+                "Clutter.KeyState.PRESSED); "
+                "for (const c of codes.reverse()) k.notify_keyval(GLib.get_monotonic_time(), c, "
+                "Clutter.KeyState.RELEASED); return true; })()") == "true";
 }
 
 std::string HeadlessCompositor::dbus_send(const std::vector<std::string>& args) const {

@@ -1,8 +1,8 @@
-// Private headless Wayland desktops for tests: Sway (wlroots) and KWin with the desktop portal
-// stack on a bus of their own. Each one lives in a scratch folder of its own, is ready once its
-// constructor returns with ready() true, and is stopped and removed when the object goes away.
-// Clients reach it through client_env(): the compositor's socket, no DISPLAY, so nothing falls
-// back to X11 by accident.
+// Private headless Wayland desktops for tests: Sway (wlroots), KWin and GNOME Shell with the
+// desktop portal stack on a bus of their own. Each one lives in a scratch folder of its own, is ready once
+// its constructor returns with ready() true, and is stopped and removed when the object goes away. Clients
+// reach it through client_env(): the compositor's socket, no DISPLAY, so nothing falls back to X11 by
+// accident.
 #pragma once
 
 #include <chrono>
@@ -40,6 +40,9 @@ class HeadlessCompositor {
     // test_process::Options::env: the socket and the bus, a Wayland session type, DISPLAY
     // removed, and HOME and the XDG folders inside the scratch folder.
     virtual std::vector<std::string> client_env() const;
+    // Makes the calling process a client of this desktop: client_env() applied to its own
+    // environment (before anything in it reads the session).
+    void become_client() const;
 
     // The compositor's standard error so far (its debug log when it writes one).
     std::string log() const;
@@ -53,6 +56,10 @@ class HeadlessCompositor {
     // Starts the private session bus, in a process group of its own so that the services it
     // starts stop with it; they inherit `env`. Sets bus_address_ or error_.
     void start_bus(const std::vector<std::string>& env);
+    // The same, for a bus whose daemon runs with `config` behind the `prefix` command (a change
+    // of user, for instance).
+    void start_bus(const std::vector<std::string>& env, const std::vector<std::string>& prefix,
+                   const std::string& config);
     void stop_bus();
 
     fs::path scratch_;
@@ -117,7 +124,39 @@ class HeadlessKwin : public HeadlessCompositor {
     int scripts_ = 0;
 };
 
-// The headless desktop a test program is run for: "kwin" gives KWin, anything else Sway.
+// GNOME Shell 43 headless on one 1280x800 virtual monitor, no XWayland, run as the user
+// "nobody" (under root) with a private session bus and a private, empty system bus (the shell
+// asks logind for seats where /run/systemd/seats exists). Its portals are the GNOME ones only.
+// Ready once the shell has finished its start and left the overview. The shell runs with its
+// Eval interface open: the tests' eyes and hands, never anything the app uses.
+class HeadlessGnome : public HeadlessCompositor {
+  public:
+    // `extensions`: folders of shell extensions (named by their uuid) found by the shell, as
+    // an installed extension is; none is enabled.
+    explicit HeadlessGnome(const std::vector<fs::path>& extensions = {});
+    ~HeadlessGnome() override;
+
+    std::vector<std::string> client_env() const override;
+
+    // Evaluates `expression` (GJS, with Main, Meta, Shell, St, Clutter, GLib and Gio in scope)
+    // inside the shell; its value as JSON text, or nothing when it threw or the shell did not
+    // answer.
+    std::optional<std::string> eval(const std::string& expression) const;
+    // Enables or disables an installed extension through the shell's Extensions interface.
+    bool set_extension_enabled(const std::string& uuid, bool enabled) const;
+    // The shell's process, for its memory figures.
+    pid_t shell_pid() const;
+    // Presses and releases `keyvals` in order with the shell's own virtual keyboard (modifiers
+    // first, released last): {"Control_L", "Alt_L", "v"}.
+    bool press(const std::vector<std::string>& keyvals) const;
+
+  private:
+    std::unique_ptr<test_process::Process> shell_;
+    std::unique_ptr<test_process::Process> system_bus_;
+};
+
+// The headless desktop a test program is run for: "kwin" gives KWin, "gnome" GNOME Shell,
+// anything else Sway.
 std::unique_ptr<HeadlessCompositor> start_headless(const std::string& which);
 
 // Waits for a fact, looking again every few milliseconds; false once `timeout` passed.

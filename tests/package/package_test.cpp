@@ -106,5 +106,17 @@ TEST_F(Package, DesktopEntryAndMetainfoNameFilesThePackageHolds) {
     }
 }
 
+// GNOME Shell finds an extension system-wide in a folder named by its uuid, with the metadata
+// naming the same uuid and the shell versions it runs on.
+TEST_F(Package, GnomeShellExtensionIsWhereTheShellLooks) {
+    const fs::path folder = root_ / "usr/share/gnome-shell/extensions/brumeta@mirapo.com";
+    for (const char* file : {"metadata.json", "extension.js", "service.js", "rules.js"}) {
+        EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+    }
+    const std::string metadata = read(folder / "metadata.json");
+    EXPECT_NE(metadata.find("\"uuid\": \"brumeta@mirapo.com\""), std::string::npos) << metadata;
+    EXPECT_NE(metadata.find("\"shell-version\": [\""), std::string::npos) << metadata;
+}
+
 } // namespace
 } // namespace brumeta::package_test

@@ -1,5 +1,6 @@
 #include "wayland_app_fixture.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -38,14 +39,19 @@ std::string App::error_output() const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-WaylandApp::WaylandApp(test_wayland::HeadlessCompositor& desktop)
-    : desktop_(desktop), config_(desktop.scratch() / "app") {}
+WaylandApp::WaylandApp(test_wayland::HeadlessCompositor& desktop, TrayHost host)
+    : desktop_(desktop), host_(host), config_(desktop.scratch() / "app") {}
 
 void WaylandApp::setup() {
     ASSERT_TRUE(desktop_.ready()) << desktop_.error();
     fs::create_directories(config_);
     // The test's own bus connections (the tray's menu) go to the desktop's bus.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", desktop_.bus_address().c_str(), 1);
+    if (host_ == TrayHost::gnome_top_bar) {
+        ASSERT_NE(dynamic_cast<test_wayland::HeadlessGnome*>(&desktop_), nullptr)
+            << "a top bar needs GNOME Shell";
+        return;
+    }
     watcher_ = std::make_unique<test_process::Process>(test_process::Options{
         .argv = {BRUMETA_FAKE_SNI_WATCHER}, .env = desktop_.client_env(), .pipe_stdout = true});
     ASSERT_EQ(watcher_->read_line(30s), "ready") << "the stand-in StatusNotifierWatcher did not start";
@@ -58,7 +64,42 @@ std::vector<std::string> WaylandApp::app_env() const {
     return env;
 }
 
+std::vector<std::string> WaylandApp::top_bar_items() const {
+    const auto& gnome = dynamic_cast<const test_wayland::HeadlessGnome&>(desktop_);
+    const auto answer = gnome.eval("(() => { const b = Main.panel.statusArea['brumeta']; if (!b) return []; "
+                                   "return b.menu._getMenuItems().filter(i => i.label)"
+                                   ".map(i => i.label.text + '\\t' + i.sensitive); })()");
+    std::vector<std::string> items;
+    if (!answer || answer->size() < 2 || answer->front() != '[') {
+        return items;
+    }
+    // A JSON array of plain strings: split at the quotes (labels hold no quote).
+    std::string item;
+    bool inside = false;
+    for (std::size_t i = 1; i + 1 < answer->size(); ++i) {
+        const char c = (*answer)[i];
+        if (c == '"') {
+            if (inside) {
+                items.push_back(item);
+                item.clear();
+            }
+            inside = !inside;
+        } else if (inside && c == '\\' && (*answer)[i + 1] == 't') {
+            item += '\t';
+            ++i;
+        } else if (inside) {
+            item += c;
+        }
+    }
+    return items;
+}
+
 std::optional<std::string> WaylandApp::tray_of(const App& app) {
+    if (host_ == TrayHost::gnome_top_bar) {
+        (void)app;
+        const bool shown = eventually([&] { return !top_bar_items().empty(); }, 30s);
+        return shown ? std::optional<std::string>("top bar") : std::nullopt;
+    }
     std::optional<std::string> found;
     eventually(
         [&] {
@@ -80,7 +121,36 @@ bool WaylandApp::toggle(const std::string& label) {
     return remote.wait(30s) == 0;
 }
 
+bool WaylandApp::choose_in_tray(const App& app, const std::string& label) {
+    if (host_ == TrayHost::status_notifier) {
+        const auto tray = tray_of(app);
+        for (const auto& item :
+             tray ? sni_->menu_at(*tray, menu_path) : std::vector<x11_test::DbusMenuItem>{}) {
+            if (item.label == label) {
+                return sni_->click_at(*tray, menu_path, item.id);
+            }
+        }
+        return false;
+    }
+    const auto items = top_bar_items();
+    if (std::ranges::find(items, label + "\ttrue") == items.end()) {
+        return false;
+    }
+    const auto& gnome = dynamic_cast<const test_wayland::HeadlessGnome&>(desktop_);
+    const std::string js = "(() => { Main.panel.statusArea['brumeta'].menu._getMenuItems()"
+                           ".filter(i => i.label && i.label.text === '" +
+                           label +
+                           "').forEach(i => i.activate(Clutter.get_current_event())); return true; })()";
+    return gnome.eval(js).value_or("") == "true";
+}
+
 void WaylandApp::quit_from_tray(App& app) {
+    if (host_ == TrayHost::gnome_top_bar) {
+        ASSERT_TRUE(tray_of(app).has_value()) << app.error_output();
+        ASSERT_TRUE(choose_in_tray(app, "Esci")) << testing::PrintToString(top_bar_items());
+        EXPECT_EQ(app.wait_exit(30s), 0) << app.error_output();
+        return;
+    }
     const auto tray = tray_of(app);
     ASSERT_TRUE(tray.has_value()) << app.error_output();
     int quit = -1;

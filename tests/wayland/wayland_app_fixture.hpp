@@ -39,11 +39,15 @@ class App {
 // Types on Sway's seat as a person would: wtype with `args` ("text", or "-k", "Return").
 void type(const test_wayland::HeadlessSway& sway, const std::vector<std::string>& args);
 
+// What shows the app's tray icon: a StatusNotifier host (a stand-in watcher the test reads over
+// D-Bus), or none, so that GNOME Shell's top bar shows it through brumeta's extension.
+enum class TrayHost { status_notifier, gnome_top_bar };
+
 class WaylandApp {
   public:
-    // The desktop must be ready; the stand-in tray watcher is started on its bus. Call
-    // through ASSERT_NO_FATAL_FAILURE(setup()).
-    explicit WaylandApp(test_wayland::HeadlessCompositor& desktop);
+    // The desktop must be ready; the stand-in tray watcher is started on its bus where the host
+    // is a StatusNotifier one. Call through ASSERT_NO_FATAL_FAILURE(setup()).
+    explicit WaylandApp(test_wayland::HeadlessCompositor& desktop, TrayHost host = TrayHost::status_notifier);
     void setup();
 
     // A first start creates the database (and quits from the tray); the modules are switched
@@ -55,6 +59,8 @@ class WaylandApp {
     // desktop's settings does: `brumeta --toggle LABEL`; true once the app carried it out.
     bool toggle(const std::string& label);
     void quit_from_tray(App& app);
+    // Chooses the tray menu's item labelled `label`; false when there is none to choose.
+    bool choose_in_tray(const App& app, const std::string& label);
 
     const fs::path& config() const { return config_; }
     std::vector<std::string> app_env() const;
@@ -62,7 +68,11 @@ class WaylandApp {
   private:
     void enable_modules(const std::vector<std::string>& modules);
 
+    // The top bar's menu items, by the shell's Eval: "<label>\t<sensitive>" each.
+    std::vector<std::string> top_bar_items() const;
+
     test_wayland::HeadlessCompositor& desktop_;
+    TrayHost host_;
     fs::path config_;
     std::unique_ptr<test_process::Process> watcher_;
     std::unique_ptr<x11_test::SniClient> sni_;

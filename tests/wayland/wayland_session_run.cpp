@@ -1,5 +1,5 @@
 // Runs a program as a client of a private headless Wayland desktop, the way x11-session does
-// for X11: `wayland-session-run sway|kwin PROGRAM [ARGS...]` starts the desktop, runs the
+// for X11: `wayland-session-run sway|kwin|gnome PROGRAM [ARGS...]` starts the desktop, runs the
 // program with the desktop's client environment (no DISPLAY), stops the desktop and exits with
 // the program's status. For test programs whose process must be a native Wayland client from
 // its start (the shell reads the session once).
@@ -12,16 +12,12 @@
 
 int main(int argc, char** argv) {
     using namespace brumeta;
-    if (argc < 3 || (std::string(argv[1]) != "sway" && std::string(argv[1]) != "kwin")) {
-        std::fputs("usage: wayland-session-run sway|kwin PROGRAM [ARGS...]\n", stderr);
+    const std::string which = argc >= 3 ? argv[1] : "";
+    if (which != "sway" && which != "kwin" && which != "gnome") {
+        std::fputs("usage: wayland-session-run sway|kwin|gnome PROGRAM [ARGS...]\n", stderr);
         return 2;
     }
-    std::unique_ptr<test_wayland::HeadlessCompositor> desktop;
-    if (std::string(argv[1]) == "sway") {
-        desktop = std::make_unique<test_wayland::HeadlessSway>();
-    } else {
-        desktop = std::make_unique<test_wayland::HeadlessKwin>();
-    }
+    auto desktop = test_wayland::start_headless(which);
     if (!desktop->ready()) {
         std::fprintf(stderr, "wayland-session-run: %s\n", desktop->error().c_str());
         return 1;

@@ -1,7 +1,7 @@
-// Window control on a headless Sway or KWin (the first argument), on native GTK windows: the real
-// app's snap actions and same-app cycling through `brumeta --action`, and a saved layout applied
-// in this process, all measured on the outer frames as the compositor reports them
-// (swaymsg -t get_tree, a KWin script).
+// Window control on a headless Sway, KWin or GNOME Shell with brumeta's extension (the first
+// argument), on native GTK windows: the real app's snap actions and same-app cycling through
+// `brumeta --action`, and a saved layout applied in this process, all measured on the outer
+// frames as the compositor reports them (swaymsg -t get_tree, a KWin script, the shell's Eval).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "../unit/support/temp_dir.hpp"
 #include "db/connection.hpp"
 #include "pixel_frame.hpp"
+#include "platform/linux/glib/bus.hpp"
 #include "wayland_app_fixture.hpp"
 #include "window_manager/layouts.hpp"
 #include "window_manager/windows.hpp"
@@ -23,6 +24,7 @@ namespace {
 
 namespace ax = window_manager::windows;
 using test_wayland::HeadlessCompositor;
+using test_wayland::HeadlessGnome;
 using test_wayland::HeadlessKwin;
 using test_wayland::HeadlessSway;
 
@@ -56,9 +58,37 @@ void sway_views(const nlohmann::json& node, const std::string& app_id, std::vect
     }
 }
 
+// A value the shell's Eval gives as the JSON text of a JSON text.
+nlohmann::json eval_json(const HeadlessGnome& gnome, const std::string& expression) {
+    const auto answer = gnome.eval("JSON.stringify(" + expression + ")");
+    if (!answer) {
+        return nlohmann::json();
+    }
+    const auto text = nlohmann::json::parse(*answer, nullptr, false);
+    return text.is_string() ? nlohmann::json::parse(text.get<std::string>(), nullptr, false)
+                            : nlohmann::json();
+}
+
+// The shell's windows of `app_id` (the window class a native Wayland client's app id becomes).
+std::string gnome_windows_of(const std::string& app_id) {
+    return "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_wm_class() === '" + app_id +
+           "')";
+}
+
 // The windows of `app_id`, in the compositor's order.
 std::vector<Seen> windows_of(const std::string& app_id) {
     std::vector<Seen> out;
+    if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
+        const auto seen =
+            eval_json(*gnome, gnome_windows_of(app_id) +
+                                  ".map(w => { const f = w.get_frame_rect(); return [w.get_title(), "
+                                  "f.x, f.y, f.width, f.height, global.display.focus_window === w]; })");
+        for (const auto& w : seen.is_array() ? seen : nlohmann::json::array()) {
+            out.push_back({w[0].get<std::string>(), w[1].get<long>(), w[2].get<long>(), w[3].get<long>(),
+                           w[4].get<long>(), w[5].get<bool>()});
+        }
+        return out;
+    }
     if (auto* sway = dynamic_cast<HeadlessSway*>(DESKTOP)) {
         const auto tree = nlohmann::json::parse(sway->swaymsg({"-t", "get_tree"}), nullptr, false);
         if (!tree.is_discarded()) {
@@ -117,6 +147,9 @@ bool focused(const std::string& app_id, const std::string& title) {
 void focus(const std::string& app_id, const std::string& title) {
     if (auto* sway = dynamic_cast<HeadlessSway*>(DESKTOP)) {
         sway->swaymsg({"[app_id=\"" + app_id + "\" title=\"" + title + "\"] focus"});
+    } else if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
+        gnome->eval(gnome_windows_of(app_id) + ".filter(w => w.get_title() === '" + title +
+                    "').forEach(w => Main.activateWindow(w))");
     } else {
         dynamic_cast<HeadlessKwin&>(*DESKTOP).run_script("const all = workspace.clientList();\n"
                                                          "for (let i = 0; i < all.length; ++i)\n"
@@ -135,6 +168,28 @@ std::unique_ptr<test_process::Process> open_window(const std::string& app_id, co
         .argv = {"/usr/bin/python3", BRUMETA_TEXT_WINDOW, app_id, title}, .env = env, .pipe_stdout = true});
     EXPECT_TRUE(window->read_line_starting("ready", 60s)) << title;
     return window;
+}
+
+// The area windows may use: all of the 1280x800 output on Sway and KWin (no bar), below the top
+// bar on GNOME.
+Frame usable_area() {
+    if (auto* gnome = dynamic_cast<HeadlessGnome*>(DESKTOP)) {
+        const auto a =
+            eval_json(*gnome, "(() => { const a = global.workspace_manager.get_active_workspace()"
+                              ".get_work_area_for_monitor(0); return [a.x, a.y, a.width, a.height]; })()");
+        if (a.is_array() && a.size() == 4) {
+            return {a[0].get<long>(), a[1].get<long>(), a[2].get<long>(), a[3].get<long>()};
+        }
+        ADD_FAILURE() << "the shell gave no work area";
+    }
+    return {0, 0, 1280, 800};
+}
+
+// `frame` moved by the usable area's origin.
+Frame within(const Frame& area, Frame frame) {
+    frame.x += area.x;
+    frame.y += area.y;
+    return frame;
 }
 
 bool run_action(const WaylandApp& fixture, const std::string& action) {
@@ -157,15 +212,25 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     auto other = open_window(app_b, "b-uno");
     ASSERT_NO_FATAL_FAILURE(focus(app_a, "a-uno"));
 
-    // The 1280x800 output has no bar: its usable area is all of it. A third is 426.67 wide:
-    // its edges are rounded, so thirds meet without a gap.
+    // On a 1280x800 area a third is 426.67 wide: its edges are rounded, so thirds meet without a
+    // gap (853 + 427).
+    const Frame area = usable_area();
+    const auto at = [&](double x, double y) {
+        return std::pair{area.x + std::lround(x * static_cast<double>(area.w)),
+                         area.y + std::lround(y * static_cast<double>(area.h))};
+    };
+    const auto part = [&](double left, double top, double right, double bottom) {
+        const auto [x0, y0] = at(left, top);
+        const auto [x1, y1] = at(right, bottom);
+        return Frame{x0, y0, x1 - x0, y1 - y0};
+    };
     const struct {
         const char* action;
         Frame want;
     } cases[] = {
-        {"left_half", {0, 0, 640, 800}},     {"right_half", {640, 0, 640, 800}},
-        {"bottom_left", {0, 400, 640, 400}}, {"right_third", {853, 0, 427, 800}},
-        {"maximize", {0, 0, 1280, 800}},     {"left_half", {0, 0, 640, 800}},
+        {"left_half", part(0, 0, 0.5, 1)},     {"right_half", part(0.5, 0, 1, 1)},
+        {"bottom_left", part(0, 0.5, 0.5, 1)}, {"right_third", part(2.0 / 3, 0, 1, 1)},
+        {"maximize", part(0, 0, 1, 1)},        {"left_half", part(0, 0, 0.5, 1)},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(run_action(fixture, c.action)) << c.action << "\n" << app->error_output();
@@ -182,7 +247,7 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     EXPECT_TRUE(eventually([&] { return focused(app_a, "a-due"); }));
     ASSERT_TRUE(run_action(fixture, "cycle_same_app"));
     EXPECT_TRUE(eventually([&] { return focused(app_a, "a-uno"); }));
-    EXPECT_EQ(frame_of(app_a, "a-uno"), (Frame{0, 0, 640, 800})) << "cycling moved a window";
+    EXPECT_EQ(frame_of(app_a, "a-uno"), part(0, 0, 0.5, 1)) << "cycling moved a window";
     fixture.quit_from_tray(*app);
     const auto said = app->error_output();
     EXPECT_NE(said.find("[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: "),
@@ -191,8 +256,39 @@ TEST(WaylandWindows, ActionsSnapTheFocusedWindowToTheUsableAreaAndCycleWithinIts
     EXPECT_EQ(said.find("Accessibility"), std::string::npos) << said;
 }
 
+// brumeta's bus name, held by this process while it stands in for the app: GNOME Shell's
+// extension answers the name's owner only.
+class BusName {
+  public:
+    BusName() {
+        if (dynamic_cast<HeadlessGnome*>(DESKTOP) == nullptr) {
+            return;
+        }
+        const auto reply = platform::linux_desktop::glib::call(
+            platform::linux_desktop::glib::session_bus(), dbus, "RequestName",
+            g_variant_new("(su)", "com.mirapo.brumeta", 4U /* do not queue */), "(u)");
+        held_ = reply && g_variant_get_uint32(reply->child(0).get()) == 1U;
+        EXPECT_TRUE(held_) << "com.mirapo.brumeta is someone else's";
+    }
+    BusName(const BusName&) = delete;
+    BusName& operator=(const BusName&) = delete;
+    ~BusName() {
+        if (held_) {
+            (void)platform::linux_desktop::glib::call(platform::linux_desktop::glib::session_bus(), dbus,
+                                                      "ReleaseName",
+                                                      g_variant_new("(s)", "com.mirapo.brumeta"), "(u)");
+        }
+    }
+
+  private:
+    static constexpr platform::linux_desktop::glib::Target dbus{
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus"};
+    bool held_ = false;
+};
+
 TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     test::TempDir tmp;
+    const BusName name;
     ASSERT_TRUE(db::open_and_install(tmp.path() / "brumeta.db"));
     // The windows of an earlier test are gone (a layout picks the first process of an app_id).
     ASSERT_TRUE(eventually([] { return windows_of(app_a).empty() && windows_of(app_b).empty(); }));
@@ -205,20 +301,27 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     ASSERT_NO_FATAL_FAILURE(focus(app_b, "b-due"));
     b = ax::focused_window();
     ASSERT_TRUE(a && b && *a != *b);
-    ax::set_frames({{*a, {20, 30, 500, 400}}, {*b, {600, 200, 640, 500}}});
-    ASSERT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == Frame{600, 200, 640, 500}; }));
+    const Frame area = usable_area();
+    const Frame a_saved = within(area, {20, 30, 500, 400});
+    const Frame b_saved = within(area, {600, 200, 640, 500});
+    const auto rect = [](const Frame& f) {
+        return platform::Rect{static_cast<double>(f.x), static_cast<double>(f.y), static_cast<double>(f.w),
+                              static_cast<double>(f.h)};
+    };
+    ax::set_frames({{*a, rect(a_saved)}, {*b, rect(b_saved)}});
+    ASSERT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == b_saved; }))
+        << testing::PrintToString(frame_of(app_b, "b-due"));
     ASSERT_TRUE(window_manager::layouts::save("lavoro"));
     const auto id = window_manager::layouts::list()->at(0).id;
 
-    ax::set_frames({{*a, {700, 300, 400, 300}}, {*b, {100, 100, 300, 300}}});
-    ASSERT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == Frame{700, 300, 400, 300}; }));
+    const Frame a_moved = within(area, {700, 300, 400, 300});
+    ax::set_frames({{*a, rect(a_moved)}, {*b, rect(within(area, {100, 100, 300, 300}))}});
+    ASSERT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == a_moved; }));
     ASSERT_TRUE(window_manager::layouts::apply(id));
-    EXPECT_TRUE(eventually([&] {
-        return frame_of(app_a, "a-tre") == Frame{20, 30, 500, 400};
-    })) << testing::PrintToString(frame_of(app_a, "a-tre"));
-    EXPECT_TRUE(eventually([&] {
-        return frame_of(app_b, "b-due") == Frame{600, 200, 640, 500};
-    })) << testing::PrintToString(frame_of(app_b, "b-due"));
+    EXPECT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == a_saved; }))
+        << testing::PrintToString(frame_of(app_a, "a-tre"));
+    EXPECT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == b_saved; }))
+        << testing::PrintToString(frame_of(app_b, "b-due"));
     db::close_for_tests();
 }
 
@@ -324,22 +427,23 @@ TEST(WaylandWindows, ASaveWhileKWinAnswersNothingFailsInItalianStoresNothingAndH
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::string which = argc > 1 ? argv[1] : "sway";
-    const auto desktop = brumeta::test_wayland::start_headless(which);
+    // GNOME Shell with brumeta's extension installed and enabled.
+    const auto desktop = which == "gnome" ? std::make_unique<brumeta::test_wayland::HeadlessGnome>(
+                                                std::vector<std::filesystem::path>{BRUMETA_GNOME_EXTENSION})
+                                          : brumeta::test_wayland::start_headless(which);
     if (!desktop->ready()) {
         std::fprintf(stderr, "%s\n", desktop->error().c_str());
+        return 1;
+    }
+    if (which == "gnome" &&
+        !dynamic_cast<brumeta::test_wayland::HeadlessGnome&>(*desktop).set_extension_enabled(
+            BRUMETA_GNOME_EXTENSION_UUID, true)) {
+        std::fprintf(stderr, "the shell did not enable brumeta's extension\n");
         return 1;
     }
     brumeta::wayland_e2e::DESKTOP = desktop.get();
     // This process is a client of that desktop too (the layouts run here), with no X11 display
     // to fall back to.
-    for (const auto& change : desktop->client_env()) {
-        const auto eq = change.find('=');
-        const auto name = change.substr(0, eq);
-        if (eq + 1 == change.size()) {
-            unsetenv(name.c_str());
-        } else {
-            setenv(name.c_str(), change.c_str() + eq + 1, 1);
-        }
-    }
+    desktop->become_client();
     return RUN_ALL_TESTS();
 }

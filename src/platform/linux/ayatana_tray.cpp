@@ -10,6 +10,7 @@
 #include "platform/linux/app_icon.hpp"
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/desktop_session.hpp"
+#include "platform/linux/gnome_shell_tray.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/linux/x11_keys.hpp"
@@ -163,6 +164,7 @@ std::expected<void, std::string> tray::create(const std::string& id, const Menu&
     GtkMenu* gtk_menu = build_menu(id, menu);
     app_indicator_set_menu(indicator, gtk_menu);
     app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+    linux_desktop::gnome_tray::set_menu(menu, on_select);
     all[id] = Icon{indicator, gtk_menu, std::move(on_select)};
     return {};
 }
@@ -177,6 +179,7 @@ std::expected<void, std::string> tray::set_menu(const std::string& id, const Men
     if (it == icons().end()) {
         return std::unexpected("icona non trovata: " + id);
     }
+    linux_desktop::gnome_tray::set_menu(menu, it->second.on_select);
     GtkMenu* old = std::exchange(it->second.menu, build_menu(id, menu));
     app_indicator_set_menu(it->second.indicator, it->second.menu);
     // Destroyed later, because one of its items may be the one being activated right now.
@@ -190,6 +193,7 @@ void tray::set_title(const std::string& id, const std::optional<std::string>& ti
         if (it == icons().end()) {
             return;
         }
+        linux_desktop::gnome_tray::set_title(title);
         const std::string text = title.value_or("");
         app_indicator_set_label(it->second.indicator, text.c_str(), label_guide(text).c_str());
         if (linux_desktop::desktop_backend().tray_label_in_title) {

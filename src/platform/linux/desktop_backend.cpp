@@ -3,6 +3,7 @@
 #include "platform/linux/desktop_backend.hpp"
 
 #include "platform/click_outside.hpp"
+#include "platform/linux/gnome_shell_extension.hpp"
 #include "platform/linux/kwin_scripting.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_global_shortcuts.hpp"
@@ -55,11 +56,20 @@ DesktopBackend choose_backend(const SessionChoice& session) {
         backend.keyboard.typing = true;
         backend.keyboard.post_key = portal_remote_desktop::post_key;
     }
+    // GNOME keeps all of it for the shell: brumeta's extension lends it where it is enabled.
+    if (desktop_is(session, "GNOME") && gnome_extension::offered()) {
+        backend.clipboard = gnome_extension_clipboard;
+        backend.hotkeys = gnome_extension_hotkeys;
+        backend.keyboard = gnome_extension_keyboard;
+        backend.windows = gnome_extension_window_control;
+        backend.tray_in_top_bar = true;
+    }
     // Other applications' windows, where the compositor lets a client move them.
-    if (sway_ipc::answers()) {
+    const bool windows_lent = backend.windows.available; // by GNOME Shell
+    if (!windows_lent && sway_ipc::answers()) {
         set_feature(desktop_offers::sway_ipc, true);
         backend.windows = sway_window_control;
-    } else if (kwin_scripting::offered()) {
+    } else if (!windows_lent && kwin_scripting::offered()) {
         set_feature(desktop_offers::kwin_scripting, true);
         backend.windows = kwin_window_control;
     }
@@ -80,6 +90,9 @@ const ShellSurfaceBackend& shell_surfaces() {
         }
         const bool layer_shell = layer_shell_offered();
         set_feature(desktop_offers::layer_shell, layer_shell);
+        if (!layer_shell && desktop_backend().keyboard.post_key == gnome_extension_keyboard.post_key) {
+            return gnome_extension_surfaces;
+        }
         return layer_shell ? wayland_layer_shell_surfaces : wayland_toplevel_surfaces;
     }();
     return surfaces;

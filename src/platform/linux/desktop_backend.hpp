@@ -121,6 +121,8 @@ struct DesktopBackend {
     // The desktop's panel shows no text beside a tray icon (KDE Plasma): the text goes into the
     // item's title too, which the panel shows as its tooltip.
     bool tray_label_in_title = false;
+    // brumeta's GNOME Shell extension can show the tray icon in the top bar (gnome_shell_tray.hpp).
+    bool tray_in_top_bar = false;
     HotkeyBackend hotkeys;
     KeyboardBackend keyboard;
     WindowControlBackend windows;
@@ -167,6 +169,13 @@ extern const WindowControlBackend wayland_display_only;
 extern const WindowControlBackend sway_window_control;
 extern const WindowControlBackend kwin_window_control;
 extern const ClickOutsideBackend no_click_outside;
+// GNOME Shell with brumeta's extension enabled (gnome_shell_backends.cpp): the shell lends its
+// clipboard, key grabs and virtual keyboard, and centres and activates our panels.
+extern const ClipboardBackend gnome_extension_clipboard;
+extern const HotkeyBackend gnome_extension_hotkeys;
+extern const KeyboardBackend gnome_extension_keyboard;
+extern const ShellSurfaceBackend gnome_extension_surfaces;
+extern const WindowControlBackend gnome_extension_window_control;
 
 } // namespace linux_desktop
 } // namespace brumeta::platform

@@ -86,9 +86,11 @@ std::expected<void, std::string> apply(const std::vector<windows::Placement>& pl
         if (!view->floating) {
             commands += target + "floating enable; ";
         }
-        commands += target + "resize set width " + px(std::max(1.0, p.frame.width)) + " height " +
-                    px(std::max(1.0, p.frame.height)) + "; " + target + "move absolute position " +
-                    px(p.frame.x) + " " + px(p.frame.y) + "; ";
+        commands += target;
+        commands += "resize set width " + px(std::max(1.0, p.frame.width));
+        commands += " height " + px(std::max(1.0, p.frame.height)) + "; ";
+        commands += target;
+        commands += "move absolute position " + px(p.frame.x) + " " + px(p.frame.y) + "; ";
     }
     return run(commands);
 }

@@ -9,7 +9,9 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/glib/bus.hpp"
+#include "platform/linux/gnome_shell_tray.hpp"
 #include "platform/tray.hpp"
 
 namespace brumeta::platform {
@@ -37,12 +39,18 @@ HostState& host_state() {
     return s;
 }
 
+// Where no StatusNotifier host runs, GNOME Shell's top bar shows the icon through our extension.
+bool in_top_bar() {
+    return linux_desktop::desktop_backend().tray_in_top_bar && !host_state().status_notifier;
+}
+
 bool available_now() {
-    return host_state().status_notifier || host_state().xembed;
+    return host_state().status_notifier || host_state().xembed || in_top_bar();
 }
 
 void report() {
     auto& s = host_state();
+    linux_desktop::gnome_tray::show_in_top_bar(in_top_bar());
     const bool now = available_now();
     if (now != s.reported) {
         s.reported = now;
@@ -116,6 +124,7 @@ void start() {
         // Kept for the life of the process.
         s.status_notifier = host_registered(bus);
     }
+    linux_desktop::gnome_tray::show_in_top_bar(in_top_bar());
     s.reported = available_now();
 }
 

@@ -13,6 +13,7 @@
 #include <gtk-layer-shell/gtk-layer-shell.h>
 
 #include "platform/linux/desktop_backend.hpp"
+#include "platform/linux/gnome_shell_extension.hpp"
 #include "platform/linux/shell_state.hpp"
 
 namespace brumeta::platform {
@@ -74,6 +75,15 @@ void present_layer(ShellWindow& w) {
 
 void compositor_places(ShellWindow& /*w*/, int /*x*/, int /*y*/) {}
 
+// On GNOME, brumeta's shell extension centres a panel on the monitor with the pointer and
+// activates it once the shell has it.
+void present_through_shell(ShellWindow& w) {
+    present(w);
+    if (is_panel(w)) {
+        linux_desktop::gnome_extension::show_window(w.spec.title);
+    }
+}
+
 } // namespace
 
 bool linux_desktop::layer_shell_offered() {
@@ -99,6 +109,15 @@ const linux_desktop::ShellSurfaceBackend linux_desktop::wayland_toplevel_surface
     .focus_still_inside = focus_never_stays,
     .before_map = nothing_before_map,
     .present = present,
+    .move = compositor_places,
+};
+
+const linux_desktop::ShellSurfaceBackend linux_desktop::gnome_extension_surfaces = {
+    .means = "gnome-shell-extension",
+    .prepare = prepare_toplevel,
+    .focus_still_inside = focus_never_stays,
+    .before_map = nothing_before_map,
+    .present = present_through_shell,
     .move = compositor_places,
 };
 

@@ -68,17 +68,15 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
         {"KWin with its scripting",
          {Session::wayland, "kde", {offers::data_control, offers::kwin_scripting}},
          {A, W, W, N, N, W, A}},
-        {"GNOME 43",
+        {"GNOME 43 without brumeta's extension",
          {Session::wayland, "ubuntu:gnome", {offers::remote_desktop_portal}},
-         {A, W, N, A, N, N, A}},
+         {A, A, A, A, N, A, A}},
+        {"GNOME 43 with brumeta's extension",
+         {Session::wayland, "gnome", {offers::remote_desktop_portal, offers::gnome_shell_extension}},
+         {W, W, W, W, N, W, W}},
         {"A portal that kept the consent",
          {Session::wayland, "kde", {offers::remote_desktop_portal, offers::remote_desktop_remembered}},
          {A, W, N, W, N, N, A}},
-        {"A portal that asks at every start",
-         {Session::wayland,
-          "ubuntu:gnome",
-          {offers::remote_desktop_portal, offers::remote_desktop_each_time}},
-         {A, W, N, A, N, N, A}},
     };
     const char* const ids[] = {"hotkeys",        "panels", "clipboard_history", "paste", "snippet_expansion",
                                "window_control", "tray"};
@@ -113,7 +111,7 @@ TEST_F(CapabilitiesTest, EachSessionAndDesktopGetsItsRows) {
     }
 }
 
-TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWhoseCommandWorksThere) {
+TEST_F(CapabilitiesTest, SwayGetsALinePerEnabledHotkeyWhoseCommandWorksThereAndGnomeTheStepToItsExtension) {
     enable("clipboard_manager");
     enable("pomodoro_timer"); // no remote command: no line
     enable("window_manager");
@@ -128,11 +126,16 @@ TEST_F(CapabilitiesTest, SwayAndGnomeGetALinePerEnabledHotkeyWhoseCommandWorksTh
     EXPECT_EQ(sway.lines[13], "bindsym Ctrl+Shift+Mod4+space exec brumeta --toggle clipboard");
     EXPECT_NE(sway.detail.find("~/.config/sway/config"), std::string::npos);
 
-    // GNOME's Wayland session lets brumeta move no window: its window actions are not offered.
-    const auto gnome = row(desktop::capability_rows({Session::wayland, "gnome", {}}), "hotkeys");
-    EXPECT_EQ(gnome.lines, std::vector<std::string>{"Ctrl+Shift+Super+space: brumeta --toggle clipboard"});
+    // Every row GNOME's extension makes work names the same one step, and only that.
+    for (const auto* id : {"hotkeys", "panels", "clipboard_history", "window_control"}) {
+        const auto gnome = row(desktop::capability_rows({Session::wayland, "gnome", {}}), id);
+        EXPECT_EQ(gnome.lines, std::vector<std::string>{"gnome-extensions enable brumeta@mirapo.com"}) << id;
+        EXPECT_NE(gnome.detail.find("esci dalla sessione e rientra"), std::string::npos) << id;
+    }
+    // XWayland on GNOME moves no native window: its window actions are not offered.
     const auto gnome_x11 = row(desktop::capability_rows({Session::x11_on_wayland, "gnome", {}}), "hotkeys");
-    EXPECT_EQ(gnome_x11.lines, gnome.lines) << "XWayland moves no native window either";
+    EXPECT_EQ(gnome_x11.lines,
+              std::vector<std::string>{"Ctrl+Shift+Super+space: brumeta --toggle clipboard"});
 }
 
 TEST_F(CapabilitiesTest, TheSettingsWindowHearsOfEveryChange) {

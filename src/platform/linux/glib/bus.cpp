@@ -125,7 +125,7 @@ std::string error_text(const GError* error) {
 
 std::expected<Variant, std::string> call(GDBusConnection* bus, const Target& target, const char* method,
                                          GVariant* args, const char* reply_type, int timeout_ms,
-                                         GDBusCallFlags flags) {
+                                         GDBusCallFlags flags, std::string* remote_error) {
     const Variant held(args);
     if (bus == nullptr) {
         return std::unexpected(std::string("nessun bus di sessione"));
@@ -134,6 +134,10 @@ std::expected<Variant, std::string> call(GDBusConnection* bus, const Target& tar
     GVariant* reply =
         g_dbus_connection_call_sync(bus, target.name, target.path, target.interface, method, held.get(),
                                     reply_type_of(reply_type), flags, timeout_ms, nullptr, out(error));
+    if (remote_error != nullptr && error && g_dbus_error_is_remote_error(error.get()) != FALSE) {
+        const Chars name(g_dbus_error_get_remote_error(error.get()));
+        *remote_error = name.get();
+    }
     return reply_of(reply, error.get());
 }
 

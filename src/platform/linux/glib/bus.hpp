@@ -37,9 +37,12 @@ struct Target {
 
 // Calls `method` and waits up to `timeout_ms` for a reply of `reply_type` ("()" when it
 // returns nothing; nullptr takes any reply). `args` (usually fresh from g_variant_new) is consumed.
+// Where the peer answered with an error, `remote_error` (if given) gets its D-Bus name
+// ("org.freedesktop.DBus.Error.AccessDenied").
 std::expected<Variant, std::string> call(GDBusConnection* bus, const Target& target, const char* method,
                                          GVariant* args, const char* reply_type, int timeout_ms = 5000,
-                                         GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NONE);
+                                         GDBusCallFlags flags = G_DBUS_CALL_FLAGS_NONE,
+                                         std::string* remote_error = nullptr);
 
 // The same without waiting: `done` runs on the calling thread's main context.
 void call_async(GDBusConnection* bus, const Target& target, const char* method, GVariant* args,
