@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -141,7 +140,18 @@ std::optional<std::string> Brumeta::tray_of(const App& app) {
     std::optional<std::string> found;
     eventually(
         [&] {
-            for (const auto& name : sni_.names_of_pid(static_cast<unsigned>(app.pid()))) {
+            // As a panel finds it when there is one: calling every connection of a starting app
+            // can reach one GLib is still setting up (see items_of_pid).
+            const auto pid = static_cast<unsigned>(app.pid());
+            std::vector<std::string> names;
+            if (watcher_) {
+                for (const auto& item : sni_.items_of_pid(pid)) {
+                    names.push_back(x11_test::SniClient::bus_name_of(item));
+                }
+            } else {
+                names = sni_.names_of_pid(pid);
+            }
+            for (const auto& name : names) {
                 if (!sni_.menu_at(name, menu_path).empty()) {
                     found = name;
                 }
@@ -164,20 +174,11 @@ int Brumeta::menu_id(const std::string& bus_name, const std::string& label) {
 void Brumeta::quit_from_tray(App& app, const std::string& bus_name, const std::string& said) {
     ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
     EXPECT_EQ(app.wait_exit(), 0);
-    EXPECT_EQ(without_known_glib_noise(app.error_output()), said);
+    EXPECT_EQ(app.error_output(), said);
 }
 
 std::optional<std::string> Brumeta::tray_label(const std::string& bus_name) {
     return sni_.property(bus_name + item_path, "XAyatanaLabel");
-}
-
-std::string Brumeta::without_known_glib_noise(const std::string& text) {
-    // A bus connection of the process is flushed or closed before its set-up finished: seen about
-    // one run in ten at quit (cause not found yet); every other line still fails the test.
-    static const std::regex noise(
-        R"(\n?\(brumeta:[0-9]+\): GLib-GIO-CRITICAL \*\*: [0-9:.]+: check_unclosed: )"
-        R"(assertion 'flags & FLAG_INITIALIZED' failed\n)");
-    return std::regex_replace(text, noise, "");
 }
 
 fs::path Brumeta::database() const {

@@ -97,10 +97,6 @@ class Brumeta : public ::testing::Test {
     // item does not answer.
     std::optional<std::string> tray_label(const std::string& bus_name);
 
-    // Now and then GIO reports a message sent on a session-bus connection whose set-up has not
-    // finished, from inside the libraries the shell uses; it changes nothing the app does.
-    static std::string without_known_glib_noise(const std::string& text);
-
     // The app's database file, and statements run on it from outside, as another process.
     fs::path database() const;
     void exec_sql(const std::string& sql);

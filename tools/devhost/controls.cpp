@@ -10,6 +10,7 @@
 #include "command/args.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
+#include "launcher/files.hpp"
 #include "platform/fake/controls.hpp"
 #include "shelf/store.hpp"
 #include "tray/menu.hpp"
@@ -170,6 +171,12 @@ Result accessibility(const Json& args) {
 
 Result opened(const Json& /*args*/) {
     return Json(fake::workspace::opened_addresses());
+}
+
+// Waits for the launcher's file index from the walk asked for last (switching the module on
+// walks the home folder in the background); true once it is in.
+Result launcher_index(const Json& /*args*/) {
+    return Json(launcher::files::wait_for_index(std::chrono::seconds(30)));
 }
 
 Result applications(const Json& args) {
@@ -509,6 +516,7 @@ constexpr std::array controls{
     Control{"devhost.opened", opened},
     Control{"devhost.applications", applications},
     Control{"devhost.file_chooser", file_chooser},
+    Control{"devhost.launcher_index", launcher_index},
     Control{"devhost.clipboard_set", clipboard_set},
     Control{"devhost.clipboard", clipboard},
     Control{"devhost.shelf_clock", shelf_clock},

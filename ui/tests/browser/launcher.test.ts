@@ -133,6 +133,8 @@ describe('launcher panel against the devhost', () => {
   it('the settings button rebuilds the indexes in the core', async () => {
     const { bridge } = session();
     await bridge.invoke('set_module_enabled', { moduleId: 'launcher', enabled: true });
+    // Switching it on walks the home folder in the background: that walk ends before the file comes.
+    expect(await bridge.invoke('devhost.launcher_index')).toBe(true);
     const later = join(home, 'Documenti', 'aggiunto-dopo.txt');
     writeFileSync(later, 'x');
     try {
