@@ -112,7 +112,7 @@ SearchFixture& search_fixture() {
 
 // "Documento" starts nearly every file name; "zzqq" matches nothing and scans everything;
 // "applicazione 4" starts 111 application names; "txt" starts a word of every file name and
-// "cumento" is inside every one (both scan every name now, where the plain search stops at 8).
+// "cumento" is inside every one (the ranked search must know no name has a better match).
 const char* const queries[] = {"Documento", "zzqq", "applicazione 4", "txt", "cumento"};
 
 void BM_LauncherSearchDispatcher(benchmark::State& state) {

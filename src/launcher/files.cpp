@@ -1,6 +1,8 @@
-// The walk uses opendir/readdir directly: the entry type from readdir saves a stat per entry,
-// and the rebuild runs synchronously on the main thread. One path buffer grows and shrinks with
-// the walk, so listing an entry copies bytes but allocates nothing of its own.
+// The walk uses opendir/readdir directly: the entry type from readdir saves a stat per entry.
+// One path buffer grows and shrinks with the walk, so listing an entry copies bytes but
+// allocates nothing of its own. A walk takes the home folder it is asked for at that moment;
+// the module's walks run on a thread of their own, one at a time, and their listing is swapped
+// in on the UI loop unless a newer walk was asked for meanwhile.
 #include "launcher/files.hpp"
 
 #include <dirent.h>
@@ -8,11 +10,18 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "launcher/ranking.hpp"
 #include "launcher/usage_store.hpp"
+#include "platform/shell.hpp"
 #include "text/unicode_text.hpp"
 
 namespace brumeta::launcher::files {
@@ -28,6 +37,41 @@ Index& INDEX() {
     // Never destroyed: detached threads may still use it while the process exits.
     static auto& index = *new Index;
     return index;
+}
+
+// The walks asked for, by number: only the newest one asked for may fill the index.
+struct Walks {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t asked = 0;
+    std::uint64_t settled = 0;            // the newest one that ended (in the index, or nothing to do)
+    std::optional<std::string> next_root; // for the walking thread, the newest request only
+    std::uint64_t next_number = 0;
+    bool walking = false;
+};
+
+Walks& WALKS() {
+    // Never destroyed: a walk may still run while the process exits.
+    static auto& w = *new Walks;
+    return w;
+}
+
+std::uint64_t ask_walk() {
+    auto& w = WALKS();
+    std::scoped_lock lock(w.mutex);
+    return ++w.asked;
+}
+
+// Records that walk `number` is over; true when it is still the newest, so its result counts.
+bool settle(std::uint64_t number) {
+    auto& w = WALKS();
+    std::scoped_lock lock(w.mutex);
+    if (number != w.asked) {
+        return false; // a newer walk was asked for: its listing is the one wanted
+    }
+    w.settled = number;
+    w.changed.notify_all();
+    return true;
 }
 
 constexpr std::array<std::string_view, 11> skipped{
@@ -118,13 +162,15 @@ ranking::Ranker ranker_for(const Listing& listing, const usage_store::Keys& keys
     for (std::size_t i = 0; i < listing.size(); ++i) {
         names.push_back(listing.folded_name(i));
     }
-    ranking::Ranker ranker(std::move(names));
+    ranking::Ranker ranker(names);
     if (!keys.empty()) {
+        std::vector<ranking::Use> uses;
         for (std::size_t i = 0; i < listing.size(); ++i) {
             if (const auto key = keys.find(listing.path(i)); key != keys.end()) {
-                ranker.set_use({static_cast<std::uint32_t>(i), key->second});
+                uses.push_back({static_cast<std::uint32_t>(i), key->second});
             }
         }
+        ranker.set_uses(uses);
     }
     return ranker;
 }
@@ -205,20 +251,97 @@ Listing list_folder(const std::string& folder) {
     return listing;
 }
 
-void reindex() {
+namespace {
+
+// The home folder now, when it can be walked.
+std::optional<std::string> home_now() {
     const char* home = std::getenv("HOME");
     if (home == nullptr || has_invalid_utf8(home)) {
-        return;
+        return std::nullopt;
     }
-    Listing listing = list_folder(home);
-    ranking::Ranker ranker = ranker_for(listing, usage_store::keys());
+    return std::string(home);
+}
+
+// Puts the listing of walk `number` in the index, unless a newer walk was asked for meanwhile.
+void install(std::uint64_t number, Listing listing, ranking::Ranker ranker) {
+    auto& index = INDEX();
     {
-        auto& index = INDEX();
+        // Under the index's lock, so that a walk asked for later cannot settle in between.
         std::scoped_lock lock(index.mutex);
+        if (!settle(number)) {
+            return;
+        }
         std::swap(index.listing, listing);
         std::swap(index.ranker, ranker);
     }
     // The old listing is freed here, after the lock.
+}
+
+// The walking thread: takes the newest request until there is none.
+void walk_requests() {
+    auto& w = WALKS();
+    for (;;) {
+        std::string root;
+        std::uint64_t number = 0;
+        {
+            std::scoped_lock lock(w.mutex);
+            if (!w.next_root) {
+                w.walking = false;
+                w.changed.notify_all();
+                return;
+            }
+            root = std::move(*w.next_root);
+            w.next_root.reset();
+            number = w.next_number;
+        }
+        try {
+            auto listing = std::make_shared<Listing>(list_folder(root));
+            auto ranker = std::make_shared<ranking::Ranker>(ranker_for(*listing, usage_store::keys()));
+            platform::shell::post(
+                [number, listing, ranker] { install(number, std::move(*listing), std::move(*ranker)); });
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "[brumeta] indice dei file del launcher non aggiornato: %s\n", e.what());
+            std::fflush(stderr);
+            settle(number);
+        }
+    }
+}
+
+} // namespace
+
+void reindex() {
+    const std::uint64_t number = ask_walk();
+    const auto home = home_now();
+    if (!home) {
+        settle(number); // the index stays as it was
+        return;
+    }
+    Listing listing = list_folder(*home);
+    ranking::Ranker ranker = ranker_for(listing, usage_store::keys());
+    install(number, std::move(listing), std::move(ranker));
+}
+
+void reindex_in_background() {
+    const std::uint64_t number = ask_walk();
+    auto home = home_now();
+    if (!home) {
+        settle(number);
+        return;
+    }
+    auto& w = WALKS();
+    std::scoped_lock lock(w.mutex);
+    w.next_root = std::move(*home);
+    w.next_number = number;
+    if (!w.walking) {
+        w.walking = true;
+        std::thread(walk_requests).detach();
+    }
+}
+
+bool wait_for_index(std::chrono::milliseconds timeout) {
+    auto& w = WALKS();
+    std::unique_lock lock(w.mutex);
+    return w.changed.wait_for(lock, timeout, [&w] { return w.settled == w.asked; });
 }
 
 std::vector<FileEntry> search(std::string_view query) {
@@ -249,6 +372,15 @@ void clear_uses() {
 }
 
 void reset_for_tests() {
+    // A walk still running is superseded, and let end before the index is emptied.
+    ask_walk();
+    {
+        auto& w = WALKS();
+        std::unique_lock lock(w.mutex);
+        w.next_root.reset();
+        w.settled = w.asked;
+        w.changed.wait_for(lock, std::chrono::seconds(30), [&w] { return !w.walking; });
+    }
     Listing empty;
     ranking::Ranker none;
     auto& index = INDEX();

@@ -1,6 +1,7 @@
 // The file index: files and folders of the home folder in memory, searched by name.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,8 +56,16 @@ class Listing {
 // before children, leaving out hidden entries and bulky build and system folders.
 Listing list_folder(const std::string& folder);
 
-// Rebuilds the index from $HOME (left as it was when HOME is missing). Walks outside the lock.
+// Rebuilds the index from $HOME as it is now (left as it was when HOME is missing), on the
+// calling thread. Walks outside the lock.
 void reindex();
+// The same walk of $HOME as it is now, on a thread of its own (one walk at a time); the
+// listing is swapped in on the UI loop. A walk asked for later, here or by reindex(),
+// supersedes it: its listing is then dropped.
+void reindex_in_background();
+// Waits until the walk asked for last has filled the index (or had nothing to walk); false at
+// the timeout.
+bool wait_for_index(std::chrono::milliseconds timeout);
 
 // Up to 8 entries whose name contains the query, ignoring letter case and accents, best first
 // (see ranking.hpp).

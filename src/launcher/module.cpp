@@ -96,7 +96,9 @@ void sync(bool enabled) {
         hotkeys::record_module(module_id, {});
         return;
     }
-    reindex_all();
+    // The home folder can take seconds to walk: not on the UI loop.
+    apps::reindex();
+    files::reindex_in_background();
     hotkey_manager::ensure_listener();
 
     std::vector<HotkeySpec> candidates;

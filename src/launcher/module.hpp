@@ -14,7 +14,8 @@ const modules::Module& module();
 HotkeySpec default_hotkey();  // Command+Space
 HotkeySpec fallback_hotkey(); // Option+Space
 
-// Drops the launcher's hotkey and, when enabled, rebuilds the indexes and registers the first
+// Drops the launcher's hotkey and, when enabled, rebuilds the application index, starts the
+// file index's walk in the background (files::reindex_in_background) and registers the first
 // candidate that the facility accepts.
 void sync(bool enabled);
 

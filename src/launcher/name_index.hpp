@@ -1,7 +1,6 @@
 // A list of entries with their names folded once, ranked against a query under a mutex.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,20 +20,20 @@ class NameIndex {
     void replace(std::vector<Entry> entries, const usage_store::Keys& keys) {
         Contents next;
         next.entries = std::move(entries);
-        next.folded = std::make_unique<std::string[]>(next.entries.size());
-        std::vector<std::string_view> views;
-        views.reserve(next.entries.size());
-        for (std::size_t i = 0; i < next.entries.size(); ++i) {
-            next.folded[i] = text::fold(next.entries[i].name);
-            views.emplace_back(next.folded[i]);
+        std::vector<std::string> folded;
+        folded.reserve(next.entries.size());
+        for (const auto& entry : next.entries) {
+            folded.push_back(text::fold(entry.name));
         }
-        next.ranker = ranking::Ranker(std::move(views));
+        next.ranker = ranking::Ranker(std::vector<std::string_view>(folded.begin(), folded.end()));
         if (!keys.empty()) {
+            std::vector<ranking::Use> uses;
             for (std::size_t i = 0; i < next.entries.size(); ++i) {
                 if (const auto key = keys.find(next.entries[i].path); key != keys.end()) {
-                    next.ranker.set_use({static_cast<std::uint32_t>(i), key->second});
+                    uses.push_back({static_cast<std::uint32_t>(i), key->second});
                 }
             }
+            next.ranker.set_uses(uses);
         }
         {
             std::scoped_lock lock(mutex_);
@@ -71,7 +70,6 @@ class NameIndex {
   private:
     struct Contents {
         std::vector<Entry> entries;
-        std::unique_ptr<std::string[]> folded; // never moves, so the ranker's views stay valid
         ranking::Ranker ranker;
     };
     std::mutex mutex_;

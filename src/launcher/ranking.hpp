@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,21 +36,32 @@ struct Use {
 class Ranker {
   public:
     Ranker() = default;
-    // One folded name per entry; the views stay the owner's, which keeps them alive with the ranker.
-    explicit Ranker(std::vector<std::string_view> names);
+    // One folded name per entry; the ranker keeps its own copy, laid out in alphabetical order.
+    explicit Ranker(const std::vector<std::string_view>& names);
 
     // Sets an entry's frecency (an entry outside the list is left alone).
     void set_use(Use use);
+    // Sets the frecency of many entries at once (an index being built).
+    void set_uses(const std::vector<Use>& uses);
     void clear_uses();
 
     // Up to `limit` entries matching the folded, non-empty query, best first.
     std::vector<std::uint32_t> best(std::string_view query, std::size_t limit) const;
 
   private:
-    std::vector<std::string_view> names_;
-    std::vector<std::uint32_t> alphabetical_; // entries by folded name; equal names in entry order
-    std::vector<Use> uses_;
-    std::vector<bool> used_; // by entry
+    std::string_view name_at(std::size_t position) const;
+    // False when no name has a word (after its first) starting with the query's first bytes.
+    bool may_start_word(std::string_view query) const;
+
+    // The folded names in alphabetical order, each followed by a NUL; equal names in entry order.
+    std::string text_;
+    std::vector<std::size_t> starts_;              // by position in that order, one more at the end
+    std::vector<std::uint32_t> alphabetical_;      // entry at each position
+    std::vector<std::uint32_t> position_;          // position of each entry
+    std::vector<std::uint64_t> word_starts_;       // a bit per hashed beginning of a word
+    bool before(const Use& a, const Use& b) const; // the order of uses_
+    std::vector<Use> uses_;                        // most frecent first; equal keys by position
+    std::vector<bool> used_;                       // by entry
 };
 
 } // namespace brumeta::launcher::ranking

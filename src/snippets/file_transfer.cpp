@@ -1,83 +1,25 @@
 #include "snippets/file_transfer.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <system_error>
+#include <utility>
 #include <vector>
 
-#include "platform/file_chooser.hpp"
+#include "file_transfer/chosen_file.hpp"
 #include "snippets/snippet_file.hpp"
 #include "snippets/store.hpp"
 
 namespace brumeta::snippets::file_transfer {
 namespace {
 
-namespace fs = std::filesystem;
+namespace shared = brumeta::file_transfer;
+using Entries = std::vector<snippet_file::Entry>;
 
-// A snippet file is text typed by a person; anything this large is not one.
-constexpr std::uintmax_t max_file_bytes = std::uintmax_t{16} * 1024 * 1024;
-
-struct Pending {
-    std::mutex mutex;
-    std::optional<std::vector<snippet_file::Entry>> entries;
-};
-
-Pending& PENDING() {
-    static auto& p = *new Pending;
+shared::PendingImport<Entries>& PENDING() {
+    static auto& p = *new shared::PendingImport<Entries>;
     return p;
 }
 
-std::expected<std::string, std::string> read_text(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        return std::unexpected(path.filename().string() + ": file non leggibile (" + ec.message() + ")");
-    }
-    if (size > max_file_bytes) {
-        return std::unexpected(path.filename().string() +
-                               ": file troppo grande per essere un file di snippet");
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        return std::unexpected(path.filename().string() + ": file non leggibile");
-    }
-    return text;
-}
-
-// Written beside the target and renamed over it, so a failure leaves the old file whole.
-std::expected<void, std::string> write_text(const fs::path& path, const std::string& text) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return std::unexpected(path.string() + ": scrittura non riuscita");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return std::unexpected(path.string() + ": scrittura non riuscita");
-    }
-    return {};
-}
-
-struct Counts {
-    int added = 0;
-    int changed = 0;
-    int unchanged = 0;
-};
-
-std::expected<Counts, std::string> count(const std::vector<snippet_file::Entry>& entries) {
+std::expected<shared::Counts, std::string> count(const Entries& entries) {
     auto stored = store::list();
     if (!stored) {
         return std::unexpected(stored.error());
@@ -86,7 +28,7 @@ std::expected<Counts, std::string> count(const std::vector<snippet_file::Entry>&
     for (auto& s : *stored) {
         by_trigger.emplace(std::move(s.trigger), std::move(s.content));
     }
-    Counts c;
+    shared::Counts c;
     for (const auto& e : entries) {
         const auto it = by_trigger.find(e.trigger);
         if (it == by_trigger.end()) {
@@ -100,92 +42,53 @@ std::expected<Counts, std::string> count(const std::vector<snippet_file::Entry>&
     return c;
 }
 
-Json counts_json(const Counts& c) {
-    return {{"new", c.added}, {"changed", c.changed}, {"unchanged", c.unchanged}};
+const shared::ImportKind<Entries>& KIND() {
+    static const shared::ImportKind<Entries> kind{
+        .title = "Importa snippet",
+        .kind = "file di snippet",
+        .none_waiting = "nessun file di snippet in attesa di importazione",
+        .parse = snippet_file::read,
+        .count = count,
+        .store =
+            [](const Entries& entries) {
+                std::vector<std::pair<std::string, std::string>> rows;
+                rows.reserve(entries.size());
+                for (const auto& e : entries) {
+                    rows.emplace_back(e.trigger, e.content);
+                }
+                return store::put_all(rows);
+            },
+    };
+    return kind;
 }
 
 } // namespace
 
 std::expected<Json, std::string> export_to_chosen_file() {
-    const auto path = platform::file_chooser::choose({.purpose = platform::file_chooser::Purpose::save,
-                                                      .title = "Esporta snippet",
-                                                      .suggested_name = "snippet.txt"});
-    if (!path) {
-        return Json(nullptr);
-    }
-    auto stored = store::list();
-    if (!stored) {
-        return std::unexpected(stored.error());
-    }
-    std::vector<snippet_file::Entry> entries;
-    for (auto& s : *stored) {
-        entries.push_back({.trigger = std::move(s.trigger), .content = std::move(s.content)});
-    }
-    if (auto written = write_text(*path, snippet_file::write(entries)); !written) {
-        return std::unexpected(written.error());
-    }
-    return Json{{"path", path->string()}, {"count", entries.size()}};
+    return shared::export_to_chosen_file(
+        "Esporta snippet", "snippet.txt", []() -> std::expected<shared::Contents, std::string> {
+            auto stored = store::list();
+            if (!stored) {
+                return std::unexpected(stored.error());
+            }
+            Entries entries;
+            for (auto& s : *stored) {
+                entries.push_back({.trigger = std::move(s.trigger), .content = std::move(s.content)});
+            }
+            return shared::Contents{.text = snippet_file::write(entries), .count = entries.size()};
+        });
 }
 
 std::expected<Json, std::string> preview_chosen_file() {
-    const auto path = platform::file_chooser::choose(
-        {.purpose = platform::file_chooser::Purpose::open, .title = "Importa snippet", .suggested_name = {}});
-    if (!path) {
-        return Json(nullptr);
-    }
-    forget_preview();
-    auto text = read_text(*path);
-    if (!text) {
-        return std::unexpected(text.error());
-    }
-    auto entries = snippet_file::read(*text);
-    if (!entries) {
-        return std::unexpected(path->filename().string() + ", " + entries.error());
-    }
-    auto counts = count(*entries);
-    if (!counts) {
-        return std::unexpected(counts.error());
-    }
-    {
-        auto& pending = PENDING();
-        std::scoped_lock lock(pending.mutex);
-        pending.entries = std::move(*entries);
-    }
-    Json out{{"path", path->string()}};
-    out.update(counts_json(*counts));
-    return out;
+    return shared::preview_chosen_file(PENDING(), KIND());
 }
 
 std::expected<Json, std::string> import_previewed() {
-    std::vector<snippet_file::Entry> entries;
-    {
-        auto& pending = PENDING();
-        std::scoped_lock lock(pending.mutex);
-        if (!pending.entries) {
-            return std::unexpected("nessun file di snippet in attesa di importazione");
-        }
-        entries = std::move(*pending.entries);
-        pending.entries.reset();
-    }
-    auto counts = count(entries);
-    if (!counts) {
-        return std::unexpected(counts.error());
-    }
-    std::vector<std::pair<std::string, std::string>> rows;
-    rows.reserve(entries.size());
-    for (auto& e : entries) {
-        rows.emplace_back(std::move(e.trigger), std::move(e.content));
-    }
-    if (auto put = store::put_all(rows); !put) {
-        return std::unexpected(put.error());
-    }
-    return counts_json(*counts);
+    return shared::import_previewed(PENDING(), KIND());
 }
 
 void forget_preview() {
-    auto& pending = PENDING();
-    std::scoped_lock lock(pending.mutex);
-    pending.entries.reset();
+    PENDING().forget();
 }
 
 } // namespace brumeta::snippets::file_transfer

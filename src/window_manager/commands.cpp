@@ -7,6 +7,7 @@
 #include "platform/session.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/desktop_keys.hpp"
+#include "window_manager/layout_transfer.hpp"
 #include "window_manager/layouts.hpp"
 #include "window_manager/module.hpp"
 
@@ -83,6 +84,27 @@ command::Result desktop_keys_note(const command::Reader& /*args*/) {
     return command::Json(nullptr);
 }
 
+namespace {
+
+command::Result export_layouts(const command::Reader& /*args*/) {
+    return layout_transfer::export_to_chosen_file();
+}
+
+command::Result import_layouts_preview(const command::Reader& /*args*/) {
+    return layout_transfer::preview_chosen_file();
+}
+
+command::Result import_layouts_confirm(const command::Reader& /*args*/) {
+    return layout_transfer::import_previewed();
+}
+
+command::Result import_layouts_cancel(const command::Reader& /*args*/) {
+    layout_transfer::forget_preview();
+    return command::Json(nullptr);
+}
+
+} // namespace
+
 std::span<const command::Row> rows() {
     static constexpr std::array table{
         command::Row{"wm_list_hotkeys", list_hotkeys},
@@ -93,6 +115,13 @@ std::span<const command::Row> rows() {
         command::Row{"wm_delete_layout", delete_layout},
         command::Row{"wm_desktop_keys_note", desktop_keys_note},
         command::Row{"wm_list_layouts", list_layouts},
+        // The file dialog waits for the person: off the UI loop, which runs the dialog.
+        command::Row{.name = "wm_layouts_export", .run = export_layouts, .runs = command::Runs::off_ui_loop},
+        command::Row{.name = "wm_layouts_import_preview",
+                     .run = import_layouts_preview,
+                     .runs = command::Runs::off_ui_loop},
+        command::Row{"wm_layouts_import_confirm", import_layouts_confirm},
+        command::Row{"wm_layouts_import_cancel", import_layouts_cancel},
     };
     return table;
 }

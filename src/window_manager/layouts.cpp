@@ -167,4 +167,59 @@ std::expected<std::vector<LayoutInfo>, std::string> list() {
     });
 }
 
+std::expected<std::vector<StoredLayout>, std::string> stored() {
+    return db::with_conn([&](sqlite3* db) -> std::expected<std::vector<StoredLayout>, std::string> {
+        db::Statement st(db, "SELECT id, name, layout_json FROM window_layouts ORDER BY id");
+        if (!st.ok()) {
+            return std::unexpected(st.prepare_error());
+        }
+        std::vector<StoredLayout> out;
+        int rc = 0;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            out.push_back(
+                {.id = st.column_int64(0), .name = st.column_text(1), .layout_json = st.column_text(2)});
+        }
+        if (rc != SQLITE_DONE) {
+            return std::unexpected(st.error_text());
+        }
+        return out;
+    });
+}
+
+std::expected<void, std::string> put_all(const std::vector<std::pair<std::string, std::string>>& layouts) {
+    return db::with_conn([&](sqlite3* conn) -> std::expected<void, std::string> {
+        if (auto begun = db::Statement(conn, "BEGIN IMMEDIATE").run(); !begun) {
+            return begun;
+        }
+        const auto put = [&](const std::string& name,
+                             const std::string& json) -> std::expected<void, std::string> {
+            db::Statement update(conn, "UPDATE window_layouts SET layout_json = ?2 WHERE id = "
+                                       "(SELECT MAX(id) FROM window_layouts WHERE name = ?1)");
+            update.bind(1, name);
+            update.bind(2, json);
+            if (auto done = update.run(); !done) {
+                return done;
+            }
+            if (sqlite3_changes(conn) > 0) {
+                return {};
+            }
+            db::Statement insert(conn, "INSERT INTO window_layouts (name, layout_json) VALUES (?1, ?2)");
+            insert.bind(1, name);
+            insert.bind(2, json);
+            return insert.run();
+        };
+        for (const auto& [name, json] : layouts) {
+            if (auto done = put(name, json); !done) {
+                (void)db::Statement(conn, "ROLLBACK").run();
+                return done;
+            }
+        }
+        auto committed = db::Statement(conn, "COMMIT").run();
+        if (!committed) {
+            (void)db::Statement(conn, "ROLLBACK").run();
+        }
+        return committed;
+    });
+}
+
 } // namespace brumeta::window_manager::layouts

@@ -6,6 +6,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,5 +41,17 @@ std::expected<void, std::string> apply(std::int64_t id);
 std::expected<void, std::string> delete_layout(std::int64_t id);
 // Newest first.
 std::expected<std::vector<LayoutInfo>, std::string> list();
+
+// Every stored layout with its saved form, oldest first.
+struct StoredLayout {
+    std::int64_t id = 0;
+    std::string name;
+    std::string layout_json;
+};
+std::expected<std::vector<StoredLayout>, std::string> stored();
+
+// In one transaction: for each (name, saved form), the newest layout of that name takes the
+// form, or a new layout is made; no other layout is touched.
+std::expected<void, std::string> put_all(const std::vector<std::pair<std::string, std::string>>& layouts);
 
 } // namespace brumeta::window_manager::layouts

@@ -385,8 +385,21 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
 }
 
 HeadlessKwin::~HeadlessKwin() {
+    answer_again(); // a stopped KWin would take its SIGTERM only once continued
     stop_group(kwin_);
     stop_bus();
+}
+
+void HeadlessKwin::stop_answering() const {
+    if (kwin_) {
+        kwin_->signal(SIGSTOP);
+    }
+}
+
+void HeadlessKwin::answer_again() const {
+    if (kwin_) {
+        kwin_->signal(SIGCONT);
+    }
 }
 
 std::vector<std::string> HeadlessKwin::client_env() const {
@@ -410,11 +423,13 @@ std::optional<std::vector<std::string>> HeadlessKwin::run_script(const std::stri
     if (number == std::string::npos) {
         return std::nullopt;
     }
-    const std::string id = std::to_string(std::atoi(loaded.c_str() + number + 6));
-    // KWin 5.27 puts a loaded script at /N; Plasma 6 at /Scripting/ScriptN.
-    if (dbus_send({"--dest=org.kde.KWin", "/" + id, "org.kde.kwin.Script.run"}).empty()) {
-        dbus_send({"--dest=org.kde.KWin", "/Scripting/Script" + id, "org.kde.kwin.Script.run"});
+    if (std::atoi(loaded.c_str() + number + 6) < 0) {
+        return std::nullopt;
     }
+    // Not by its number: KWin numbers a script by the count of loaded ones, so the script at
+    // /N can be another program's (the app's own, say) once an earlier one was unloaded.
+    // Scripting.start runs every loaded script not yet running, this one included.
+    dbus_send({"--dest=org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start"});
     const std::string said = "js: " + tag + " ";
     std::optional<std::vector<std::string>> lines;
     eventually(

@@ -114,6 +114,11 @@ class HeadlessKwin : public HeadlessCompositor {
     // it could not be loaded or did not finish within 30 s.
     std::optional<std::vector<std::string>> run_script(const std::string& body);
 
+    // Stops KWin (SIGSTOP) as a hung compositor: it answers nothing, on its socket or on the
+    // bus (scripting included), until answer_again(); the bus and its services go on.
+    void stop_answering() const;
+    void answer_again() const;
+
   private:
     std::unique_ptr<test_process::Process> kwin_;
     int scripts_ = 0;

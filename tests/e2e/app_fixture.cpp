@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -29,6 +28,18 @@ TextField::TextField() : process_({.argv = {BRUMETA_FAKE_TEXT_FIELD}, .pipe_stdo
 std::optional<std::string> TextField::next_text(std::chrono::milliseconds timeout) {
     auto line = process_.read_line_starting("text: ", timeout);
     return line ? std::optional(line->substr(6)) : std::nullopt;
+}
+
+bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (field.next_text(left) == text) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string App::error_output() const {
@@ -129,7 +140,18 @@ std::optional<std::string> Brumeta::tray_of(const App& app) {
     std::optional<std::string> found;
     eventually(
         [&] {
-            for (const auto& name : sni_.names_of_pid(static_cast<unsigned>(app.pid()))) {
+            // As a panel finds it when there is one: calling every connection of a starting app
+            // can reach one GLib is still setting up (see items_of_pid).
+            const auto pid = static_cast<unsigned>(app.pid());
+            std::vector<std::string> names;
+            if (watcher_) {
+                for (const auto& item : sni_.items_of_pid(pid)) {
+                    names.push_back(x11_test::SniClient::bus_name_of(item));
+                }
+            } else {
+                names = sni_.names_of_pid(pid);
+            }
+            for (const auto& name : names) {
                 if (!sni_.menu_at(name, menu_path).empty()) {
                     found = name;
                 }
@@ -152,20 +174,11 @@ int Brumeta::menu_id(const std::string& bus_name, const std::string& label) {
 void Brumeta::quit_from_tray(App& app, const std::string& bus_name, const std::string& said) {
     ASSERT_TRUE(sni_.click_at(bus_name, menu_path, menu_id(bus_name, "Esci")));
     EXPECT_EQ(app.wait_exit(), 0);
-    EXPECT_EQ(without_known_glib_noise(app.error_output()), said);
+    EXPECT_EQ(app.error_output(), said);
 }
 
 std::optional<std::string> Brumeta::tray_label(const std::string& bus_name) {
     return sni_.property(bus_name + item_path, "XAyatanaLabel");
-}
-
-std::string Brumeta::without_known_glib_noise(const std::string& text) {
-    // A bus connection of the process is flushed or closed before its set-up finished: seen about
-    // one run in ten at quit (cause not found yet); every other line still fails the test.
-    static const std::regex noise(
-        R"(\n?\(brumeta:[0-9]+\): GLib-GIO-CRITICAL \*\*: [0-9:.]+: check_unclosed: )"
-        R"(assertion 'flags & FLAG_INITIALIZED' failed\n)");
-    return std::regex_replace(text, noise, "");
 }
 
 fs::path Brumeta::database() const {
@@ -245,6 +258,13 @@ std::string Brumeta::newest_clipboard_text() {
     const auto rows =
         query_rows("SELECT content FROM clipboard_items WHERE kind = 'text' ORDER BY id DESC LIMIT 1");
     return rows.empty() ? "" : rows.front();
+}
+
+bool Brumeta::copied_by_another_application(const std::string& text) {
+    const fs::path copied = config_ / "copied.txt";
+    std::ofstream(copied) << text;
+    return x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}) == 0 &&
+           eventually([&] { return newest_clipboard_text() == text; }, 10s);
 }
 
 bool Brumeta::shown_and_focused(const std::string& role) {

@@ -66,6 +66,9 @@ class TextField {
     bool ready_ = false;
 };
 
+// Whether the field reports `text` within `timeout`, whatever it reports before.
+bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s);
+
 // One run of `brumeta ARGS…` as a remote command: its exit status (nullopt when it had not ended
 // within `timeout`), its standard error and how long it ran. `scratch` holds its stderr file.
 struct RemoteRun {
@@ -94,10 +97,6 @@ class Brumeta : public ::testing::Test {
     // item does not answer.
     std::optional<std::string> tray_label(const std::string& bus_name);
 
-    // Now and then GIO reports a message sent on a session-bus connection whose set-up has not
-    // finished, from inside the libraries the shell uses; it changes nothing the app does.
-    static std::string without_known_glib_noise(const std::string& text);
-
     // The app's database file, and statements run on it from outside, as another process.
     fs::path database() const;
     void exec_sql(const std::string& sql);
@@ -117,6 +116,9 @@ class Brumeta : public ::testing::Test {
 
     // The text of the newest clipboard history entry, "" when there is none.
     std::string newest_clipboard_text();
+    // Another application (xclip) copies `text`; whether the history has it as its newest
+    // entry within 10 s.
+    bool copied_by_another_application(const std::string& text);
 
     bool shown_and_focused(const std::string& role);
     bool hidden(const std::string& role);

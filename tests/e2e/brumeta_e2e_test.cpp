@@ -172,10 +172,7 @@ TEST_F(Brumeta, ClipboardEntryChosenWithTheArrowsIsPastedIntoTheApplicationThatH
     ASSERT_TRUE(started);
     App& app = *started;
     for (const std::string text : {"il testo più vecchio", "il testo più nuovo"}) {
-        const fs::path copied = config_ / "copied.txt";
-        std::ofstream(copied) << text;
-        ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
-        ASSERT_TRUE(eventually([&] { return newest_clipboard_text() == text; }, 10s)) << app.error_output();
+        ASSERT_TRUE(copied_by_another_application(text)) << app.error_output();
     }
     TextField field;
     ASSERT_TRUE(field.ready());

@@ -1,6 +1,11 @@
 // The snippet expander in the real brumeta: triggers typed with xdotool into another
-// application's GTK window, on a US and on an Italian keyboard.
+// application's GTK window, on a US and on an Italian keyboard; and the snippets carried as a
+// file through the desktop's own file dialog.
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <thread>
 
 #include "app_fixture.hpp"
 
@@ -28,19 +33,6 @@ void use_layout(const std::string& layout) {
         argv.insert(argv.end(), {"-e", line});
     }
     ASSERT_EQ(x11_test::run(argv), 0);
-}
-
-// Whether the field reports `text` within `timeout`, whatever it reports before.
-bool text_becomes(TextField& field, const std::string& text, std::chrono::milliseconds timeout = 10s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (field.next_text(left) == text) {
-            return true;
-        }
-    }
-    return false;
 }
 
 class SnippetLayouts : public Brumeta, public ::testing::WithParamInterface<std::string> {};
@@ -76,6 +68,95 @@ TEST_P(SnippetLayouts, TriggersTypedInAnotherApplicationAreReplacedByTheirText) 
 
 INSTANTIATE_TEST_SUITE_P(Keyboards, SnippetLayouts, ::testing::Values("us", "it"),
                          [](const auto& param_info) { return param_info.param; });
+
+void press_times(const std::string& key, int times) {
+    for (int i = 0; i < times; ++i) {
+        x11_test::press_keys(key);
+        std::this_thread::sleep_for(120ms);
+    }
+}
+
+bool window_titled(const std::string& title) {
+    return !x11_test::output_of({"xdotool", "search", "--name", "^" + title + "$"}).empty();
+}
+
+// Waits for the file dialog titled `title` to come and go around `answer`.
+bool file_dialog(const std::string& title, const std::function<void()>& answer) {
+    if (!eventually([&] { return window_titled(title); }, 10s)) {
+        return false;
+    }
+    std::this_thread::sleep_for(700ms);
+    answer();
+    return eventually([&] { return !window_titled(title); }, 10s);
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Brumeta, SnippetsExportedEditedAndImportedThroughTheDesktopsFileDialog) {
+    const fs::path home = config_ / "home";
+    fs::create_directories(home);
+    ASSERT_NO_FATAL_FAILURE(start_tray_watcher());
+    auto started = start_with_modules({"snippet_manager"}, {"HOME=" + home.string()});
+    ASSERT_TRUE(started);
+    App& app = *started;
+    exec_sql("INSERT INTO snippets (trigger, content) VALUES (';a', 'uno'), (';b', 'due')");
+    ASSERT_TRUE(sni_.click_at(*tray_, menu_path, menu_id(*tray_, "Impostazioni…")));
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings") && drawn("settings"); }));
+    std::this_thread::sleep_for(500ms);
+
+    // From the keyboard: the fourth control is the Snippet Manager's name (the modules before it
+    // are off, only their switches take the focus); Enter opens its section, whose seventh
+    // control after the name is "Esporta…" (its switch, the two fields, "Aggiungi", two "Elimina").
+    press_times("Tab", 4);
+    x11_test::press_keys("Return");
+    std::this_thread::sleep_for(500ms);
+    press_times("Tab", 7);
+    screenshot("settings", "e2e-snippets-export-focused.png");
+    x11_test::press_keys("Return");
+    const fs::path file = home / "snippet.txt";
+    // Saved under the name typed over the suggested one.
+    ASSERT_TRUE(file_dialog("Esporta snippet", [&] {
+        x11_test::press_keys("ctrl+a");
+        x11_test::run({"xdotool", "type", "--delay", "20", file.string()});
+        std::this_thread::sleep_for(300ms);
+        x11_test::press_keys("Return");
+    })) << app.error_output();
+    ASSERT_TRUE(eventually([&] { return fs::exists(file); })) << app.error_output();
+    std::string text = file_text(file);
+    EXPECT_NE(text.find(":: ;a\nuno\n:: ;b\ndue\n"), std::string::npos) << text;
+
+    text.replace(text.find("uno"), 3, "UNO");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text << ":: ;c\ntre\nsu due righe\n";
+    // "Importa…" follows "Esporta…"; the preview's "Importa" follows it once shown.
+    // The window manager need not give the focus back to the settings from a closed dialog.
+    x11_test::run({"xdotool", "windowactivate", std::to_string(*x_.by_role("settings"))});
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << "the focus did not come back";
+    x11_test::press_keys("Tab");
+    x11_test::press_keys("Return");
+    // The file just saved is the first of the recent ones the dialog lists.
+    ASSERT_TRUE(file_dialog("Importa snippet", [&] {
+        x11_test::press_keys("Down");
+        std::this_thread::sleep_for(300ms);
+        x11_test::press_keys("Return");
+    })) << app.error_output();
+    x11_test::run({"xdotool", "windowactivate", std::to_string(*x_.by_role("settings"))});
+    ASSERT_TRUE(eventually([&] { return shown_and_focused("settings"); })) << "the focus did not come back";
+    std::this_thread::sleep_for(700ms);
+    screenshot("settings", "e2e-snippets-import-preview.png");
+    EXPECT_EQ(query_rows("SELECT trigger, content FROM snippets ORDER BY trigger"),
+              (std::vector<std::string>{";a|uno", ";b|due"}))
+        << "the preview writes nothing";
+    x11_test::press_keys("Tab");
+    x11_test::press_keys("Return");
+    EXPECT_TRUE(eventually([&] {
+        return query_rows("SELECT trigger, content FROM snippets ORDER BY trigger") ==
+               std::vector<std::string>{";a|UNO", ";b|due", ";c|tre\nsu due righe"};
+    })) << app.error_output();
+    quit_from_tray(app, *tray_);
+}
 
 } // namespace
 } // namespace brumeta::e2e

@@ -1,6 +1,7 @@
 // The real app with its shell extension on headless GNOME Shell 43 (no DISPLAY, no XWayland):
 // a copy made in a native GTK window lands in the history, the clipboard panel's grabbed key
 // opens it centred and focused, and Return in it pastes the entry into the window.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -68,6 +69,29 @@ bool centred_in_work_area(const test_wayland::HeadlessGnome& gnome, const std::s
     return std::abs((x + width / 2) - (ax + aw / 2)) <= 1 && std::abs((y + height / 2) - (ay + ah / 2)) <= 1;
 }
 
+// The screen as the shell shows it, read back through its screenshot interface (open to tests in
+// its unsafe mode); nullptr when it gave none.
+GdkPixbuf* screenshot(const test_wayland::HeadlessGnome& gnome) {
+    // In a folder of the shell's user: it writes the file.
+    const auto file = gnome.scratch() / "cache" / "screen.png";
+    std::filesystem::remove(file);
+    const auto said = gnome.dbus_send({"--dest=org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                       "org.gnome.Shell.Screenshot.Screenshot", "boolean:false",
+                                       "boolean:false", "string:" + file.string()});
+    GdkPixbuf* picture = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
+    if (picture == nullptr) {
+        ADD_FAILURE() << "no screenshot: " << said;
+    }
+    return picture;
+}
+
+// One pixel of a screenshot as 0xRRGGBB.
+unsigned pixel(GdkPixbuf* picture, int x, int y) {
+    const guchar* p = gdk_pixbuf_get_pixels(picture) + (y * gdk_pixbuf_get_rowstride(picture)) +
+                      (x * gdk_pixbuf_get_n_channels(picture));
+    return (unsigned{p[0]} << 16U) | (unsigned{p[1]} << 8U) | unsigned{p[2]};
+}
+
 // Types `text` (lower-case letters and spaces) with the shell's virtual keyboard.
 void type(const test_wayland::HeadlessGnome& gnome, const std::string& text) {
     for (const char c : text) {
@@ -121,6 +145,38 @@ TEST(GnomeShellWithExtension, CopiesPanelsAndPasteWork) {
     })) << panel
         << "\n"
         << app->error_output();
+    EXPECT_EQ(window.read_line_starting("unfocused", 30s), "unfocused");
+
+    // Drawn as on the other desktops: the rounded surface at the top of the window, and beside
+    // and below it the desktop shows through.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(panel.c_str() + app_pid.size() + 1, "%d,%d %dx%d", &x, &y, &width, &height), 4);
+    std::string seen;
+    EXPECT_TRUE(eventually([&] {
+        GdkPixbuf* screen = screenshot(gnome);
+        if (screen == nullptr) {
+            return false;
+        }
+        const unsigned desktop = pixel(screen, x - 10, y + height - 4);
+        const unsigned below = pixel(screen, x + (width / 2), y + height - 4);
+        const unsigned beside = pixel(screen, x + 2, y + (height / 2));
+        const unsigned field = pixel(screen, x + (width / 2), y + 40);
+        g_object_unref(screen);
+        char text[120];
+        std::snprintf(text, sizeof text, "desktop %06x below %06x beside %06x field %06x", desktop, below,
+                      beside, field);
+        seen = text;
+        return below == desktop && beside == desktop && field != desktop;
+    })) << seen;
+
+    // The same key hides it (the window gets the focus back) and shows it again.
+    ASSERT_TRUE(gnome.press({"Control_L", "Alt_L", "v"}));
+    EXPECT_TRUE(eventually([&] { return !focused(gnome).starts_with(app_pid + " "); })) << focused(gnome);
+    ASSERT_TRUE(gnome.press({"Control_L", "Alt_L", "v"}));
+    EXPECT_TRUE(eventually([&] { return focused(gnome).starts_with(app_pid + " "); })) << focused(gnome);
     EXPECT_EQ(window.read_line_starting("unfocused", 30s), "unfocused");
 
     // Return pastes the entry into the window that had the focus.
@@ -180,6 +236,13 @@ TEST(GnomeShellWithExtension, WithoutATrayHostTheTopBarShowsTheIconAndItsMenu) {
     })) << label
         << "\n"
         << app->error_output();
+
+    // The countdown ticks while the menu is open: the menu stays open.
+    ASSERT_EQ(gnome.eval("(() => { Main.panel.statusArea['brumeta'].menu.open(); return true; })()"), "true");
+    const std::string opened_at = top_bar_label(gnome);
+    EXPECT_TRUE(eventually([&] { return top_bar_label(gnome) != opened_at; }, 5s)) << opened_at;
+    EXPECT_EQ(gnome.eval("Main.panel.statusArea['brumeta'].menu.isOpen"), "true");
+    gnome.eval("Main.panel.statusArea['brumeta'].menu.close()");
 
     ASSERT_TRUE(fixture.choose_in_tray(*app, "Impostazioni\u2026"));
     EXPECT_TRUE(eventually([&] { return windows_of_pid(gnome, app->pid()) == 1; })) << app->error_output();

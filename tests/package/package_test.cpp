@@ -56,12 +56,8 @@ TEST_F(Package, ProgramStartsShowsItsTrayItemAndQuitsFromTheMenu) {
     std::string item;
     ASSERT_TRUE(eventually(
         [&] {
-            for (const auto& name : sni.names_of_pid(static_cast<unsigned>(app.pid()))) {
-                for (const auto& registered : sni.items()) {
-                    if (registered.starts_with(name + "/")) {
-                        item = registered;
-                    }
-                }
+            for (const auto& registered : sni.items_of_pid(static_cast<unsigned>(app.pid()))) {
+                item = registered;
             }
             return !item.empty();
         },

@@ -103,7 +103,9 @@ std::optional<std::string> WaylandApp::tray_of(const App& app) {
     std::optional<std::string> found;
     eventually(
         [&] {
-            for (const auto& name : sni_->names_of_pid(static_cast<unsigned>(app.pid()))) {
+            // As a panel finds it (see items_of_pid).
+            for (const auto& item : sni_->items_of_pid(static_cast<unsigned>(app.pid()))) {
+                const auto name = x11_test::SniClient::bus_name_of(item);
                 if (!sni_->menu_at(name, menu_path).empty()) {
                     found = name;
                 }

@@ -166,5 +166,25 @@ TEST(WaylandKwin, LauncherOpensOnTheOverlayLayerByTheDesktopsShortcutAndByRemote
     EXPECT_EQ(app->error_output().find("non disponibili"), std::string::npos) << app->error_output();
 }
 
+TEST(WaylandKwin, WithoutAnyTrayHostTheSettingsWindowOpensAndNothingComplains) {
+    // No StatusNotifierWatcher: the tray has no host, and the XEmbed fallback needs X11.
+    test_wayland::HeadlessKwin kwin;
+    ASSERT_TRUE(kwin.ready()) << kwin.error();
+    const auto config = kwin.scratch() / "app";
+    fs::create_directories(config);
+    App app(kwin, config);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(eventually(
+        [&] {
+            seen = kwin_windows(kwin);
+            return seen.size() == 1 && seen.front().find(" true ") != std::string::npos;
+        },
+        20s))
+        << testing::PrintToString(seen) << app.error_output();
+    std::this_thread::sleep_for(1s); // the tray's fallback is decided around the same time
+    EXPECT_EQ(app.error_output(), "");
+    EXPECT_FALSE(app.wait_exit(0ms).has_value());
+}
+
 } // namespace
 } // namespace brumeta::wayland_e2e

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -320,6 +322,102 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
         << testing::PrintToString(frame_of(app_a, "a-tre"));
     EXPECT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == b_saved; }))
         << testing::PrintToString(frame_of(app_b, "b-due"));
+    db::close_for_tests();
+}
+
+TEST(WaylandWindows, TheBoundSnapShortcutsMoveTheFocusedWindowAtEveryPress) {
+    auto* kwin = dynamic_cast<HeadlessKwin*>(DESKTOP);
+    if (kwin == nullptr) {
+        GTEST_SKIP() << "KWin only: Sway offers no shortcuts portal";
+    }
+    WaylandApp fixture(*DESKTOP);
+    ASSERT_NO_FATAL_FAILURE(fixture.setup());
+    auto app = fixture.start_with_modules({"window_manager"});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(eventually([] { return windows_of(app_a).empty(); }));
+    auto window = open_window(app_a, "a-scorciatoia");
+    ASSERT_NO_FATAL_FAILURE(focus(app_a, "a-scorciatoia"));
+    const auto shortcut_names = [&] {
+        return kwin->dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                                "org.kde.kglobalaccel.Component.shortcutNames"});
+    };
+    // The portal bound the actions' keys under their ids; kglobalaccel invokes one as a press of
+    // its key would.
+    ASSERT_TRUE(eventually([&] {
+        const auto names = shortcut_names();
+        return names.find("\"left_half\"") != std::string::npos &&
+               names.find("\"right_half\"") != std::string::npos;
+    })) << shortcut_names()
+        << "\n"
+        << app->error_output();
+    const struct {
+        const char* shortcut;
+        Frame want;
+    } presses[] = {
+        {"left_half", {0, 0, 640, 800}},
+        {"right_half", {640, 0, 640, 800}},
+        {"left_half", {0, 0, 640, 800}},
+        {"right_half", {640, 0, 640, 800}},
+    };
+    for (const auto& p : presses) {
+        kwin->dbus_send({"--dest=org.kde.kglobalaccel", "/component/brumeta",
+                         "org.kde.kglobalaccel.Component.invokeShortcut",
+                         std::string("string:") + p.shortcut});
+        std::optional<Frame> seen;
+        EXPECT_TRUE(eventually(
+            [&] {
+                seen = frame_of(app_a, "a-scorciatoia");
+                return seen == p.want;
+            },
+            10s))
+            << p.shortcut << ": " << testing::PrintToString(seen) << "\n"
+            << app->error_output();
+    }
+    fixture.quit_from_tray(*app);
+}
+
+TEST(WaylandWindows, ASaveWhileKWinAnswersNothingFailsInItalianStoresNothingAndHoldsNoOneUp) {
+    auto* kwin = dynamic_cast<HeadlessKwin*>(DESKTOP);
+    if (kwin == nullptr) {
+        GTEST_SKIP() << "KWin only: it is asked through its scripting, which a hung KWin leaves unanswered";
+    }
+    test::TempDir tmp;
+    ASSERT_TRUE(db::open_and_install(tmp.path() / "brumeta.db"));
+    auto window = open_window(app_a, "a-ferma");
+    ASSERT_NO_FATAL_FAILURE(focus(app_a, "a-ferma"));
+    // As in the running app, the desktop's backends were chosen while KWin answered.
+    ASSERT_TRUE(ax::listed().has_value());
+
+    kwin->stop_answering();
+    struct Resumed {
+        const HeadlessKwin& kwin;
+        ~Resumed() { kwin.answer_again(); }
+    } resumed{*kwin};
+    // The save waits on its own thread, as the command queue runs it.
+    std::packaged_task<std::expected<void, std::string>()> save(
+        [] { return window_manager::layouts::save("bloccato"); });
+    auto saving = save.get_future();
+    std::thread(std::move(save)).detach(); // a save that never ends fails the test, not hangs it
+    // Meanwhile what the views ask of the store is answered: the save holds no lock while it waits.
+    const auto listed = window_manager::layouts::list();
+    ASSERT_TRUE(listed.has_value()) << listed.error();
+    EXPECT_TRUE(listed->empty());
+    EXPECT_EQ(saving.wait_for(0s), std::future_status::timeout) << "the save did not wait for KWin";
+
+    ASSERT_EQ(saving.wait_for(60s), std::future_status::ready) << "the save waits for ever";
+    const auto saved = saving.get();
+    ASSERT_FALSE(saved.has_value()) << "a save with no answer from KWin reported success";
+    EXPECT_EQ(saved.error(), "KWin non risponde: impossibile leggere le finestre");
+    const auto after = window_manager::layouts::list();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->empty()) << "a layout was stored";
+
+    // Once KWin answers again, so does the next save.
+    kwin->answer_again();
+    ASSERT_TRUE(window_manager::layouts::save("dopo")) << "no save after KWin came back";
+    const auto last = window_manager::layouts::list();
+    ASSERT_TRUE(last && last->size() == 1);
+    EXPECT_EQ(last->front().name, "dopo");
     db::close_for_tests();
 }
 

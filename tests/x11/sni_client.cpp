@@ -185,4 +185,20 @@ std::vector<std::string> SniClient::names_of_pid(unsigned pid) {
     return found;
 }
 
+std::vector<std::string> SniClient::items_of_pid(unsigned pid) {
+    std::vector<std::string> found;
+    for (const auto& name : names_of_pid(pid)) {
+        for (const auto& registered : items()) {
+            if (registered.starts_with(name + "/")) {
+                found.push_back(registered);
+            }
+        }
+    }
+    return found;
+}
+
+std::string SniClient::bus_name_of(const std::string& item) {
+    return split_item(item).first;
+}
+
 } // namespace brumeta::x11_test

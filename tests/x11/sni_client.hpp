@@ -36,6 +36,12 @@ class SniClient {
 
     // The unique bus names of the process `pid`.
     std::vector<std::string> names_of_pid(unsigned pid);
+    // The items of the process `pid` registered with the watcher. Only the bus itself is asked:
+    // an item registers once its connection is set up, whereas calling every connection of a
+    // starting process can reach one GLib is still setting up, which then cannot answer.
+    std::vector<std::string> items_of_pid(unsigned pid);
+    // The bus name of an item ("<bus name><object path>").
+    static std::string bus_name_of(const std::string& item);
     // The menu of the Ayatana item "<id>" of `bus_name`, whether or not a watcher knows it.
     std::vector<DbusMenuItem> menu_at(const std::string& bus_name, const std::string& menu_path);
     bool click_at(const std::string& bus_name, const std::string& menu_path, int id);

@@ -17,6 +17,7 @@
 #include "x11_inspect.hpp" // after the JSON headers: Xlib defines macros such as None
 
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 namespace brumeta::platform {
 namespace {
@@ -36,6 +37,25 @@ unsigned long screen_pixel(int x, int y) {
     }
     XCloseDisplay(d);
     return out;
+}
+
+// Whether the window takes pointer input at (x, y), relative to its top-left corner, as the X
+// server decides it: inside one of the rectangles of its input shape.
+bool takes_input_at(::Window w, int x, int y) {
+    Display* d = XOpenDisplay(nullptr);
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(d, w, ShapeInput, &count, &ordering);
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+        inside = inside || (x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y &&
+                            y < rects[i].y + rects[i].height);
+    }
+    if (rects != nullptr) {
+        XFree(rects);
+    }
+    XCloseDisplay(d);
+    return inside;
 }
 
 struct SurfaceRect {
@@ -73,15 +93,24 @@ TEST(PanelShape, BesideTheSurfaceTheWindowBeneathShowsAndTakesTheClick) {
     ASSERT_TRUE(behind.ready());
     // The window beneath covers the whole work area.
     std::optional<::Window> beneath;
-    ASSERT_TRUE(eventually([&] { return (beneath = x.client_titled("behind")).has_value(); }, 15s));
-    (void)window_manager::windows::set_frame({static_cast<std::uint64_t>(*beneath)},
-                                             window_manager::windows::main_display_work_area());
+    // Waits are long: a loaded machine is slow to map, move and paint, and each wait ends as
+    // soon as its fact holds.
+    ASSERT_TRUE(eventually([&] { return (beneath = x.client_titled("behind")).has_value(); }, 30s));
+    const auto area = window_manager::windows::main_display_work_area();
+    const auto moved = window_manager::windows::set_frame({static_cast<std::uint64_t>(*beneath)}, area);
+    ASSERT_TRUE(moved.has_value()) << moved.error();
+    const auto covers = [&](int px, int py) {
+        const auto g = x.geometry(*beneath);
+        return px >= g.x && px < g.x + g.width && py >= g.y && py < g.y + g.height;
+    };
 
-    ASSERT_TRUE(x11_test::show_and_load("launcher"));
+    ASSERT_TRUE(x11_test::show_and_load("launcher")) << "the launcher's page did not load";
     const auto window = x.by_role("launcher");
-    ASSERT_TRUE(window && eventually([&] { return x.viewable(*window); }));
+    ASSERT_TRUE(window && eventually([&] { return x.viewable(*window); }, 30s))
+        << "the launcher is not shown";
     std::optional<SurfaceRect> s;
-    ASSERT_TRUE(eventually([&] { return (s = launcher_surface()).has_value() && s->height > 0; }));
+    ASSERT_TRUE(eventually([&] { return (s = launcher_surface()).has_value() && s->height > 0; }, 30s))
+        << "the page reported no surface";
     const auto frame = x.geometry(*window);
     ASSERT_LT(s->y + s->height + 20, frame.y + frame.height) << "room below the surface inside the window";
 
@@ -89,13 +118,28 @@ TEST(PanelShape, BesideTheSurfaceTheWindowBeneathShowsAndTakesTheClick) {
     const int below_y = s->y + s->height + 12;
     const int beside_x = s->x - 8; // in the window's side margin
     const int mid_y = s->y + (s->height / 2);
+    ASSERT_TRUE(eventually([&] { return covers(mid_x, below_y) && covers(beside_x, mid_y); }, 30s))
+        << "the window beneath was not moved under the panel";
+    // The window takes the shape the page reported: clicks at the surface only.
+    EXPECT_TRUE(eventually(
+        [&] {
+            return takes_input_at(*window, mid_x - frame.x, mid_y - frame.y) &&
+                   !takes_input_at(*window, mid_x - frame.x, below_y - frame.y) &&
+                   !takes_input_at(*window, beside_x - frame.x, mid_y - frame.y);
+        },
+        30s))
+        << "the window's input shape is not the surface";
     // Drawn once the page has painted its surface over the background.
-    EXPECT_TRUE(eventually([&] { return screen_pixel(mid_x, mid_y) != behind_colour; }));
-    EXPECT_TRUE(eventually([&] {
-        return screen_pixel(mid_x, below_y) == behind_colour &&
-               screen_pixel(beside_x, mid_y) == behind_colour;
-    })) << std::hex
-        << "below " << screen_pixel(mid_x, below_y) << " beside " << screen_pixel(beside_x, mid_y);
+    EXPECT_TRUE(eventually([&] { return screen_pixel(mid_x, mid_y) != behind_colour; }, 30s))
+        << "the surface was not painted";
+    EXPECT_TRUE(eventually(
+        [&] {
+            return screen_pixel(mid_x, below_y) == behind_colour &&
+                   screen_pixel(beside_x, mid_y) == behind_colour;
+        },
+        30s))
+        << std::hex << "beside the surface the window beneath does not show: below "
+        << screen_pixel(mid_x, below_y) << " beside " << screen_pixel(beside_x, mid_y);
     const auto picture = std::filesystem::path(BRUMETA_TEST_OUTPUT) /
                          ("panel-shape-" +
                           std::string(std::getenv("BRUMETA_X11_WM") != nullptr ? std::getenv("BRUMETA_X11_WM")
@@ -108,8 +152,8 @@ TEST(PanelShape, BesideTheSurfaceTheWindowBeneathShowsAndTakesTheClick) {
     // beneath, and is the first click that window sees.
     x11_test::run({"xdotool", "mousemove", std::to_string(mid_x), std::to_string(mid_y), "click", "1"});
     x11_test::run({"xdotool", "mousemove", std::to_string(mid_x), std::to_string(below_y), "click", "1"});
-    const auto click = behind.line_starting("click ", 10s);
-    ASSERT_TRUE(click.has_value());
+    const auto click = behind.line_starting("click ", 30s);
+    ASSERT_TRUE(click.has_value()) << "the window beneath saw no click";
     EXPECT_EQ(*click, "click " + std::to_string(mid_x) + " " + std::to_string(below_y));
     shell::hide("launcher");
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include <openssl/evp.h>
@@ -9,6 +10,7 @@
 #include "command/args.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_spec.hpp"
+#include "launcher/files.hpp"
 #include "platform/fake/controls.hpp"
 #include "shelf/store.hpp"
 #include "tray/menu.hpp"
@@ -171,6 +173,12 @@ Result opened(const Json& /*args*/) {
     return Json(fake::workspace::opened_addresses());
 }
 
+// Waits for the launcher's file index from the walk asked for last (switching the module on
+// walks the home folder in the background); true once it is in.
+Result launcher_index(const Json& /*args*/) {
+    return Json(launcher::files::wait_for_index(std::chrono::seconds(30)));
+}
+
 Result applications(const Json& args) {
     if (!args.is_object() || !args.contains("apps") || !args["apps"].is_array()) {
         return std::unexpected("comando devhost.applications: argomento 'apps' mancante o non un array");
@@ -186,6 +194,16 @@ Result applications(const Json& args) {
         apps.push_back({.name = *name, .path = *path});
     }
     fake::applications::set_installed(std::move(apps));
+    return Json(nullptr);
+}
+
+// {"path": P} answers the next file dialog with P; {"path": null} (or none) cancels it.
+Result file_chooser(const Json& args) {
+    if (args.is_object() && args.contains("path") && args["path"].is_string()) {
+        fake::file_chooser::answer_next(std::filesystem::path(args["path"].get<std::string>()));
+    } else {
+        fake::file_chooser::answer_next(std::nullopt);
+    }
     return Json(nullptr);
 }
 
@@ -497,6 +515,8 @@ constexpr std::array controls{
     Control{"devhost.accessibility", accessibility},
     Control{"devhost.opened", opened},
     Control{"devhost.applications", applications},
+    Control{"devhost.file_chooser", file_chooser},
+    Control{"devhost.launcher_index", launcher_index},
     Control{"devhost.clipboard_set", clipboard_set},
     Control{"devhost.clipboard", clipboard},
     Control{"devhost.shelf_clock", shelf_clock},

@@ -1,5 +1,5 @@
 // Tray icon through Ayatana AppIndicator (StatusNotifierItem with a D-Bus menu; without a
-// StatusNotifier host the library falls back to an XEmbed icon, which shows no label).
+// StatusNotifier host the library falls back to an XEmbed icon on X11, which shows no label).
 #include <map>
 #include <memory>
 #include <utility>
@@ -9,6 +9,7 @@
 
 #include "platform/linux/app_icon.hpp"
 #include "platform/linux/desktop_backend.hpp"
+#include "platform/linux/desktop_session.hpp"
 #include "platform/linux/gnome_shell_tray.hpp"
 #include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
@@ -119,6 +120,16 @@ std::string label_guide(const std::string& title) {
     return guide;
 }
 
+// An XEmbed icon lives in an X11 window: a native Wayland client has none, and GTK's status
+// icon there has no widget to draw into (it only complains). With no StatusNotifier host the
+// tray is then absent, which the shell already covers by opening the settings window.
+void without_xembed_fallback_on_wayland(AppIndicator* indicator) {
+    if (linux_desktop::session_choice().protocol == linux_desktop::DisplayProtocol::wayland) {
+        APP_INDICATOR_GET_CLASS(indicator)->fallback =
+            +[](AppIndicator*) -> GtkStatusIcon* { return nullptr; };
+    }
+}
+
 } // namespace
 
 std::expected<void, std::string> tray::create(const std::string& id, const Menu& menu,
@@ -142,6 +153,7 @@ std::expected<void, std::string> tray::create(const std::string& id, const Menu&
     if (indicator == nullptr) {
         return std::unexpected("impossibile creare l'icona nell'area di notifica");
     }
+    without_xembed_fallback_on_wayland(indicator);
     app_indicator_set_title(indicator, app_title);
     // Registered with the panel, or fallen back to the X tray: either way the tray has done its
     // start-up work and the shell can start the web engine.

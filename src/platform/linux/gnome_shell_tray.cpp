@@ -45,11 +45,15 @@ std::string model_json(const State& s) {
 
 // The extension answers the owner of our bus name only; before the name is ours the icon waits
 // for the extension's "ready", which comes once it is.
+// Once ours, the name stays ours: another copy that takes it over ends this one.
 bool name_is_ours() {
-    GDBusConnection* bus = glib::session_bus();
-    const char* self = bus != nullptr ? g_dbus_connection_get_unique_name(bus) : nullptr;
-    const auto owner = glib::name_owner(bus, bus_name);
-    return self != nullptr && owner == self;
+    static bool ours = false;
+    if (!ours) {
+        GDBusConnection* bus = glib::session_bus();
+        const char* self = bus != nullptr ? g_dbus_connection_get_unique_name(bus) : nullptr;
+        ours = self != nullptr && glib::name_owner(bus, bus_name) == self;
+    }
+    return ours;
 }
 
 void send() {

@@ -182,8 +182,9 @@ void ensure_views() {
     for (auto& w : state.windows) {
         create_view(*w);
         GtkWidget* view = GTK_WIDGET(w->view);
-        if (gtk_widget_get_visual(GTK_WIDGET(w->window)) !=
-            gdk_screen_get_system_visual(gtk_widget_get_screen(view))) {
+        // A window given the screen's RGBA visual shows the page's transparent pixels as such
+        // (on Wayland that visual is the system one too: the window's own flag says it).
+        if (gtk_widget_get_app_paintable(GTK_WIDGET(w->window)) != FALSE) {
             const GdkRGBA clear{0, 0, 0, 0};
             wk().webkit_web_view_set_background_color(w->view, &clear);
         }

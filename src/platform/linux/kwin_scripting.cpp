@@ -193,9 +193,16 @@ std::optional<nlohmann::json> run(const std::string& body) {
                                   g_variant_new("(ss)", file.c_str(), name.c_str()), "(i)");
     const gint32 id = loaded ? g_variant_get_int32(loaded->child(0).get()) : -1;
     if (id >= 0) {
-        // KWin 5.27 puts a loaded script at /N, Plasma 6 at /Scripting/ScriptN.
-        auto ran = call_kwin(c.bus, "/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script", "run",
-                             nullptr, nullptr);
+        // Started through Scripting.start, which runs every loaded script not yet running. KWin
+        // numbers a script by the count of scripts loaded, so once a script loaded before it is
+        // unloaded (another program's, or one of KWin's own) two share a number: the object at
+        // that number's path (5.27: /N, Plasma 6: /Scripting/ScriptN) is then the older one, and
+        // running it leaves ours unstarted and its reply never sent.
+        auto ran = call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "start", nullptr, nullptr);
+        if (!ran) {
+            ran = call_kwin(c.bus, "/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script", "run",
+                            nullptr, nullptr);
+        }
         if (!ran) {
             ran = call_kwin(c.bus, "/" + std::to_string(id), "org.kde.kwin.Script", "run", nullptr, nullptr);
         }

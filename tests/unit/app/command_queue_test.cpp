@@ -1,6 +1,7 @@
 // The views' commands in arrival order, with the one that waits on something outside the
-// process off the caller's thread. The in-memory shell runs what is posted at once, on the
-// posting thread, unless the test plays the UI loop (fake::shell::run_posted).
+// process off the caller's thread. Views submit on the UI loop, and a command's thread hands
+// its answer back there: the test's thread plays that loop (fake::shell::run_posted), so a
+// test is over only once the queue's own work after the last answer has run.
 #include "app/command_queue.hpp"
 
 #include <atomic>
@@ -25,30 +26,23 @@ using namespace std::chrono_literals;
 
 class CommandQueueTest : public ::testing::Test {
   protected:
+    void SetUp() override { platform::fake::shell::hold_posted(true); }
+    void TearDown() override { platform::fake::shell::hold_posted(false); }
+
     // Records the name of each command as it is answered, with its result.
     app::Answer record(const std::string& name) {
         return [this, name](std::optional<app::CommandResult> result) {
             std::scoped_lock lock(mutex_);
             answered_.push_back(name + "=" + (result && *result ? (*result)->dump() : "error"));
-            if (answered_.size() == expected_) {
-                all_answered_.set_value();
-            }
         };
     }
     std::vector<std::string> answered() {
         std::scoped_lock lock(mutex_);
         return answered_;
     }
-    // Waits until `count` answers have come.
+    // Plays the UI loop until `count` answers have come.
     bool wait_for(std::size_t count) {
-        {
-            std::scoped_lock lock(mutex_);
-            expected_ = count;
-            if (answered_.size() >= count) {
-                return true;
-            }
-        }
-        return all_answered_.get_future().wait_for(30s) == std::future_status::ready;
+        return platform::fake::shell::run_posted([this, count] { return answered().size() >= count; }, 30s);
     }
 
     static Command returning(const std::string& name, int value, Runs runs = Runs::in_order) {
@@ -58,8 +52,6 @@ class CommandQueueTest : public ::testing::Test {
   private:
     std::mutex mutex_;
     std::vector<std::string> answered_;
-    std::size_t expected_ = 0;
-    std::promise<void> all_answered_;
 };
 
 TEST_F(CommandQueueTest, ACommandWaitingOutsideHoldsBackLaterOnesButNotWindowRequests) {
@@ -122,7 +114,6 @@ TEST_F(CommandQueueTest, AnAnswerFromAnotherThreadIsCalledAndReleasedOnTheUiLoop
     auto released_on = std::make_shared<std::atomic<std::thread::id>>();
     std::atomic<std::thread::id> answered_on;
     const Command away = returning("away", 5, Runs::off_ui_loop);
-    platform::fake::shell::hold_posted(true);
     {
         auto reply = std::make_shared<Reply>(released_on);
         app::submit(away, Json::object(), [reply, &answered_on](std::optional<app::CommandResult> /*r*/) {
@@ -131,7 +122,6 @@ TEST_F(CommandQueueTest, AnAnswerFromAnotherThreadIsCalledAndReleasedOnTheUiLoop
     }
     const bool answered = platform::fake::shell::run_posted(
         [&] { return answered_on.load() != std::thread::id{}; }, std::chrono::seconds(30));
-    platform::fake::shell::hold_posted(false);
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered_on.load(), std::this_thread::get_id());
     for (int i = 0; i < 3000 && released_on->load() == std::thread::id{}; ++i) {

@@ -1,6 +1,9 @@
 #include "launcher/ranking.hpp"
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +84,66 @@ TEST(LauncherRankingTest, EqualNamesKeepEntryOrderAndManyPrefixesStopAtTheLimit)
     const Ranker ranker(names);
     const auto found = ranker.best("doc", 4);
     EXPECT_EQ(found, (std::vector<std::uint32_t>{1000, 1001, 999, 998})) << "doc, doc, doc 0, doc 1";
+}
+
+// Random names over a few letters and separators, against the order computed the slow way:
+// every entry matched, sorted by kind of match, use, frecency, name and entry.
+TEST(LauncherRankingTest, AgreesWithSortingEveryMatch) {
+    std::mt19937 random(31);
+    const std::string alphabet = "abc -._";
+    const auto text = [&](std::size_t longest) {
+        std::string out(1 + random() % longest, ' ');
+        for (auto& c : out) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        return out;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> owned;
+        for (int i = 0; i < 120; ++i) {
+            owned.push_back(text(9));
+        }
+        const std::vector<std::string_view> names(owned.begin(), owned.end());
+        Ranker ranker(names);
+        std::vector<std::optional<double>> keys(names.size());
+        std::vector<launcher::ranking::Use> uses;
+        for (int i = 0; i < 30; ++i) {
+            const auto entry = static_cast<std::uint32_t>(random() % names.size());
+            keys[entry] = static_cast<double>(random() % 4); // equal keys fall back on the name
+            uses.push_back({entry, *keys[entry]});
+        }
+        if (round % 2 == 0) {
+            ranker.set_uses(uses);
+        } else {
+            for (const auto& use : uses) {
+                ranker.set_use(use);
+            }
+        }
+        for (int q = 0; q < 30; ++q) {
+            const std::string query = text(3);
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t e = 0; e < names.size(); ++e) {
+                if (launcher::ranking::match(names[e], query) != Match::none) {
+                    expected.push_back(e);
+                }
+            }
+            std::ranges::sort(expected, [&](std::uint32_t a, std::uint32_t b) {
+                const auto order = [&](std::uint32_t e) {
+                    return std::tuple(launcher::ranking::match(names[e], query), !keys[e],
+                                      -keys[e].value_or(0), names[e], e);
+                };
+                return order(a) < order(b);
+            });
+            for (const std::size_t limit : {1U, 3U, 8U}) {
+                const auto found = ranker.best(query, limit);
+                const std::vector<std::uint32_t> first(
+                    expected.begin(),
+                    expected.begin() + static_cast<std::ptrdiff_t>(std::min(limit, expected.size())));
+                ASSERT_EQ(found, first)
+                    << "query \"" << query << "\", limit " << limit << ", round " << round;
+            }
+        }
+    }
 }
 
 TEST(LauncherRankingTest, FrecencyHalvesInAMonthAndKeysCompareAsScores) {

@@ -1,5 +1,6 @@
 #include "launcher/search.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/apps.hpp"
+#include "launcher/files.hpp"
 #include "platform/fake/controls.hpp"
 #include "scoped_env.hpp"
 #include "support/core_fixture.hpp"
@@ -39,6 +41,11 @@ class LauncherSearchTest : public test::AppTest {
     [[nodiscard]] const fs::path& home() const { return home_.path(); }
 
     Json search(const std::string& query) { return call("launcher_search", {{"query", query}}); }
+    // Switching the launcher on walks the home folder in the background: wait for its index.
+    void enable_launcher() {
+        enable("launcher");
+        ASSERT_TRUE(launcher::files::wait_for_index(std::chrono::seconds(30)));
+    }
 
     std::vector<std::string> names(const Json& rows) {
         std::vector<std::string> out;
@@ -184,7 +191,7 @@ TEST_F(LauncherSearchTest, NothingIsFoundBeforeTheFirstRebuildAndEnablingRebuild
     touch(home() / "notes.txt");
     EXPECT_EQ(search("term"), Json::array());
     EXPECT_EQ(search("notes"), Json::array());
-    enable("launcher");
+    ASSERT_NO_FATAL_FAILURE(enable_launcher());
     EXPECT_EQ(names(search("term")), std::vector<std::string>{"app:Terminal"});
     EXPECT_EQ(names(search("notes")), std::vector<std::string>{"file:notes.txt"});
 
@@ -194,8 +201,42 @@ TEST_F(LauncherSearchTest, NothingIsFoundBeforeTheFirstRebuildAndEnablingRebuild
     EXPECT_EQ(names(search("notes")), std::vector<std::string>{"file:notes.txt"}) << "and keeps the index";
     enable("shelf");
     EXPECT_EQ(search("later"), Json::array());
-    enable("launcher");
+    ASSERT_NO_FATAL_FAILURE(enable_launcher());
     EXPECT_EQ(names(search("later")), std::vector<std::string>{"file:later.txt"});
+}
+
+TEST_F(LauncherSearchTest, AWalkTakesTheHomeFolderOfItsRequestAndTheNewestRequestFillsTheIndex) {
+    const auto first = home() / "prima";
+    const auto second = home() / "seconda";
+    touch(first / "uno-prima.txt");
+    touch(second / "uno-seconda.txt");
+    const auto walk_in = [](const fs::path& folder) {
+        test_common::ScopedEnv home_now("HOME", folder.string());
+        launcher::files::reindex_in_background();
+    }; // HOME is back to the test's own folder at once, which holds both files
+    const auto found = [&] {
+        EXPECT_TRUE(launcher::files::wait_for_index(std::chrono::seconds(30)));
+        return names(search("uno"));
+    };
+    const std::vector<std::string> only_first{"file:uno-prima.txt"};
+    const std::vector<std::string> only_second{"file:uno-seconda.txt"};
+
+    walk_in(first);
+    EXPECT_EQ(found(), only_first);
+    // Whichever walk ends first, the one asked for last is the index.
+    walk_in(second);
+    walk_in(first);
+    EXPECT_EQ(found(), only_first);
+    walk_in(first);
+    walk_in(second);
+    EXPECT_EQ(found(), only_second);
+    // A rebuild asked for by the views supersedes a walk still running.
+    walk_in(first);
+    {
+        test_common::ScopedEnv home_now("HOME", second.string());
+        call("launcher_reindex");
+    }
+    EXPECT_EQ(found(), only_second);
 }
 
 TEST_F(LauncherSearchTest, AMissingHomeKeepsTheFileIndex) {

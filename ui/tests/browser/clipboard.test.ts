@@ -61,6 +61,58 @@ describe('clipboard panel against the devhost', () => {
     await page.context().close();
   });
 
+  it('queues entries with Shift+Enter, pastes them in order with Enter, keeps them on Escape and empties them', async () => {
+    const bridge = session().bridge;
+    await bridge.invoke('set_module_enabled', { moduleId: 'clipboard_manager', enabled: true });
+    for (const [i, text] of ['uno', 'due', 'tre'].entries()) await copy({ text }, i + 1);
+    const page = await session().open('clipboard');
+    const show = () => bridge.invoke('devhost.press', { spec: { alt: true, ctrl: true, shift: false, meta: false, key: 'KeyV' } });
+    const visible = async () =>
+      (await bridge.invoke<Record<string, { visible: boolean }>>('devhost.windows'))['clipboard']!.visible;
+    await show();
+    const field = page.getByRole('combobox', { name: 'Cerca nello storico degli appunti' });
+    await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
+    await expect.poll(() => page.locator('.clipboard-content').allTextContents()).toEqual(['tre', 'due', 'uno']);
+
+    // Queued in an order unlike the history's: uno, tre, due.
+    await field.press('ArrowDown');
+    await field.press('ArrowDown');
+    await field.press('Shift+Enter');
+    await field.press('ArrowUp');
+    await field.press('ArrowUp');
+    await field.press('Shift+Enter');
+    await field.press('ArrowDown');
+    await field.press('Shift+Enter');
+    const queue = page.getByRole('region', { name: 'Coda da incollare' });
+    await expect.poll(() => queue.locator('li').allTextContents()).toEqual(['uno', 'tre', 'due']);
+    expect(await page.getByRole('status').first().textContent()).toBe('3 voci in coda: Invio incolla la prossima');
+    expect(await bridge.invoke('devhost.posted_keys')).toEqual([]);
+
+    await field.press('Escape');
+    await expect.poll(visible).toBe(false);
+    await show();
+    await expect.poll(() => queue.locator('li').allTextContents()).toEqual(['uno', 'tre', 'due']);
+
+    for (const expected of ['uno', 'tre']) {
+      await field.press('Enter');
+      await expect.poll(async () => ((await bridge.invoke('devhost.clipboard')) as { text: string }).text).toBe(expected);
+      await expect.poll(visible).toBe(false);
+      await show();
+    }
+    await expect.poll(() => (bridge.invoke<unknown[]>('devhost.posted_keys')).then((k) => k.length)).toBe(2);
+    await expect.poll(() => queue.locator('li').allTextContents()).toEqual(['due']);
+    expect(await page.getByRole('status').first().textContent()).toBe('1 voce in coda: Invio incolla la prossima');
+
+    await field.press('Control+k');
+    await expect.poll(() => page.locator('.clipboard-queue').count()).toBe(0);
+    await field.press('Shift+Enter');
+    await expect.poll(() => queue.locator('li').count()).toBe(1);
+    await queue.getByRole('button', { name: 'Svuota coda' }).click();
+    await expect.poll(() => page.locator('.clipboard-queue').count()).toBe(0);
+    expect(await bridge.invoke('clipboard_queue_list')).toEqual([]);
+    await page.context().close();
+  });
+
   it('says the history is empty', async () => {
     const page = await session().open('clipboard');
     await page.waitForSelector('.clipboard-empty');

@@ -87,9 +87,54 @@ describe('launcher panel against the devhost', () => {
     await expect.poll(launcherVisible).toBe(false);
   });
 
+  it('ranks what was opened more often first, and back in alphabetical order once ranking by use is off', async () => {
+    const { bridge } = session();
+    const named = ['Nota', 'Note', 'Notizie'].map((name) => {
+      const path = join(apps, `${name.toLowerCase()}.desktop`);
+      writeFileSync(path, `[Desktop Entry]\nType=Application\nName=${name}\nExec=true\n`);
+      return { name, path };
+    });
+    await bridge.invoke('devhost.applications', { apps: named });
+    const page = await session().open('launcher');
+    await bridge.invoke('set_module_enabled', { moduleId: 'launcher', enabled: true });
+    const field = page.locator('input.launcher-query');
+    const rows = () => page.locator('.launcher-row').allTextContents();
+    await bridge.invoke('devhost.press', { spec: CMD_SPACE });
+    await field.fill('not');
+    await expect.poll(rows).toEqual(['Nota', 'Note', 'Notizie']);
+
+    // "Notizie" opened twice, "Note" once, from the launcher.
+    for (const [name, times] of [['Notizie', 2], ['Note', 1]] as const) {
+      for (let i = 0; i < times; ++i) {
+        await bridge.invoke('devhost.press', { spec: CMD_SPACE });
+        await field.fill(name.toLowerCase());
+        await expect.poll(async () => (await rows())[0]).toBe(name);
+        await field.press('Enter');
+        await expect.poll(launcherVisible).toBe(false);
+      }
+    }
+    await bridge.invoke('devhost.press', { spec: CMD_SPACE });
+    await field.fill('not');
+    await expect.poll(rows).toEqual(['Notizie', 'Note', 'Nota']);
+    await field.fill('nota');
+    await expect.poll(rows).toEqual(['Nota']);
+
+    const settings = await session().open('settings');
+    await settings.locator('[data-module="launcher"] button.module-name').click();
+    const toggle = settings.getByRole('button', { name: 'Ordina i risultati anche per uso' });
+    await expect.poll(() => toggle.getAttribute('aria-pressed')).toBe('true');
+    await toggle.focus();
+    await toggle.press('Space');
+    await expect.poll(() => bridge.invoke<boolean>('launcher_get_rank_by_use')).toBe(false);
+    await field.fill('not');
+    await expect.poll(rows).toEqual(['Nota', 'Note', 'Notizie']);
+  });
+
   it('the settings button rebuilds the indexes in the core', async () => {
     const { bridge } = session();
     await bridge.invoke('set_module_enabled', { moduleId: 'launcher', enabled: true });
+    // Switching it on walks the home folder in the background: that walk ends before the file comes.
+    expect(await bridge.invoke('devhost.launcher_index')).toBe(true);
     const later = join(home, 'Documenti', 'aggiunto-dopo.txt');
     writeFileSync(later, 'x');
     try {

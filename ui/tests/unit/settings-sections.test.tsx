@@ -4,6 +4,7 @@ import { ClipboardSection } from '../../src/views/clipboard/ClipboardSection';
 import { HotkeyOnlySection } from '../../src/views/settings/HotkeyOnlySection';
 import { LauncherSection } from '../../src/views/launcher/LauncherSection';
 import { moduleView } from '../../src/views/modules';
+import { CommandError } from '../../src/transport';
 import { formatRemaining, PomodoroSection } from '../../src/views/pomodoro/PomodoroSection';
 import { SnippetSection } from '../../src/views/snippets/SnippetSection';
 import { WindowManagerSection } from '../../src/views/window_manager/WindowManagerSection';
@@ -29,7 +30,7 @@ describe('window manager section', () => {
       ],
     });
     const { root } = await mountWith(transport, <WindowManagerSection />);
-    expect(texts(root, 'h3')).toEqual(['Scorciatoie', 'Layout salvati']);
+    expect(texts(root, 'h3')).toEqual(['Scorciatoie', 'Layout salvati', 'File di layout']);
     expect(texts(root, '.hotkey-row > span')).toEqual(['Metà sinistra', 'Cicla finestre stessa app', 'future_action']);
     expect(options(root, '[data-action="left_half"]')).toEqual([
       'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'KeyU', 'KeyI', 'KeyJ', 'KeyK', 'KeyD', 'KeyF', 'KeyG', 'Enter', 'Backquote',
@@ -99,6 +100,39 @@ describe('window manager section', () => {
     expect(texts(root, '[data-id] .ellipsis')).toEqual(['Ufficio']);
   });
 
+  it('exports the layouts, previews an import before writing it, and shows a bad file\'s line', async () => {
+    let saved = [{ id: 3, name: 'Casa' }];
+    let bad = false;
+    const counts = { new: 1, changed: 1, unchanged: 2 };
+    const transport = new FakeTransport({
+      wm_list_layouts: () => saved,
+      wm_layouts_export: () => ({ path: '/home/u/layout.txt', count: 1 }),
+      wm_layouts_import_preview: () => {
+        if (bad) throw new CommandError('layout.txt, riga 3: "2,5" non è un numero');
+        return { path: '/home/u/layout.txt', ...counts };
+      },
+      wm_layouts_import_confirm: () => ((saved = [...saved, { id: 4, name: 'Ufficio' }]), counts),
+    });
+    const { root } = await mountWith(transport, <WindowManagerSection />);
+    await click(byText(root, 'button', 'Esporta…'));
+    expect(texts(root, '.file-transfer-done')).toEqual(['1 layout esportato in /home/u/layout.txt']);
+
+    await click(byText(root, 'button', 'Importa…'));
+    expect(texts(root, '.file-import-preview [role="status"]')).toEqual([
+      '/home/u/layout.txt: 1 nuovo, 1 modificato, 2 invariati. Nessun layout viene eliminato.',
+    ]);
+    expect(transport.count('wm_layouts_import_confirm')).toBe(0);
+    await click(byText(root, '.file-import-preview button', 'Importa'));
+    expect(transport.count('wm_layouts_import_confirm')).toBe(1);
+    expect(texts(root, '.file-transfer-done')).toEqual(['Importati: 1 nuovo, 1 modificato, 2 invariati.']);
+    expect(texts(root, '[data-id] .ellipsis')).toEqual(['Casa', 'Ufficio']);
+
+    bad = true;
+    await click(byText(root, 'button', 'Importa…'));
+    expect(texts(root, '.file-transfer-error')).toEqual(['layout.txt, riga 3: "2,5" non è un numero']);
+    expect(root.querySelector('.file-import-preview')).toBeNull();
+  });
+
   it('shows the text of a refused request until a later one succeeds', async () => {
     const transport = new FakeTransport({
       wm_list_layouts: () => [{ id: 4, name: 'Rotto' }],
@@ -157,6 +191,25 @@ describe('launcher section', () => {
     await advance(1000);
     expect(transport.cmds()).toEqual(['launcher_set_hotkey']);
     expect((root.querySelector('select') as HTMLSelectElement).value).toBe('Backquote');
+  });
+
+  it('switches ranking by use off and on, and keeps the state shown when the core refuses', async () => {
+    let on = true;
+    const transport = new FakeTransport({
+      launcher_get_rank_by_use: () => on,
+      launcher_set_rank_by_use: (a) => ((on = a['value'] as boolean), null),
+    });
+    const { root } = await mountWith(transport, <LauncherSection />);
+    expect(texts(root, 'h3')).toEqual(['Hotkey di attivazione', 'Ordine dei risultati', 'Indice locale']);
+    const toggle = root.querySelector('[aria-label="Ordina i risultati anche per uso"]') as HTMLButtonElement;
+    expect(toggle.getAttribute('aria-pressed')).toBe('true');
+    await click(toggle);
+    expect(transport.argsOf('launcher_set_rank_by_use')).toEqual([{ value: false }]);
+    expect(toggle.getAttribute('aria-pressed')).toBe('false');
+    transport.handlers['launcher_set_rank_by_use'] = fail('database bloccato');
+    await click(toggle);
+    expect(toggle.getAttribute('aria-pressed')).toBe('false');
+    expect(on).toBe(false);
   });
 
   it('reindexes on request', async () => {

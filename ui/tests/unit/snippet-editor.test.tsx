@@ -68,27 +68,27 @@ describe('snippet editor', () => {
     });
     const { root } = await mountWith(transport, <SnippetSection />);
     await click(byText(root, 'button', 'Esporta…'));
-    expect(texts(root, '.snippet-file-done')).toEqual(['1 snippet esportato in /home/u/snippet.txt']);
+    expect(texts(root, '.file-transfer-done')).toEqual(['1 snippet esportato in /home/u/snippet.txt']);
 
     await click(byText(root, 'button', 'Importa…'));
-    expect(texts(root, '.snippet-import-preview [role="status"]')).toEqual([
+    expect(texts(root, '.file-import-preview [role="status"]')).toEqual([
       '/home/u/snippet.txt: 2 nuovi, 1 modificato, 0 invariati. Nessuno snippet viene eliminato.',
     ]);
     expect(transport.count('snippets_import_confirm')).toBe(0);
     const lists = transport.count('snippets_list');
-    await click(byText(root, '.snippet-import-preview button', 'Importa'));
+    await click(byText(root, '.file-import-preview button', 'Importa'));
     expect(transport.count('snippets_import_confirm')).toBe(1);
-    expect(texts(root, '.snippet-file-done')).toEqual(['Importati: 2 nuovi, 1 modificato, 0 invariati.']);
+    expect(texts(root, '.file-transfer-done')).toEqual(['Importati: 2 nuovi, 1 modificato, 0 invariati.']);
     expect(transport.count('snippets_list')).toBe(lists + 1);
 
     await click(byText(root, 'button', 'Importa…'));
     await click(byText(root, 'button', 'Annulla'));
     expect(transport.count('snippets_import_cancel')).toBe(1);
-    expect(root.querySelector('.snippet-import-preview')).toBeNull();
+    expect(root.querySelector('.file-import-preview')).toBeNull();
 
     bad = true;
     await click(byText(root, 'button', 'Importa…'));
-    expect(texts(root, '.snippet-file-error')).toEqual(['snippet.txt, riga 4: trigger vuoto']);
-    expect(root.querySelector('.snippet-import-preview')).toBeNull();
+    expect(texts(root, '.file-transfer-error')).toEqual(['snippet.txt, riga 4: trigger vuoto']);
+    expect(root.querySelector('.file-import-preview')).toBeNull();
   });
 });

@@ -10,10 +10,17 @@ import { useOfferedKeys } from '../settings/moduleDetails';
 import { Subsection } from '../settings/Subsection';
 import { HotkeyStateNote } from '../settings/hotkeyStates';
 import { TRIGGER_RULE, triggerProblem } from './triggerHint';
-import { SnippetFileControls } from './SnippetFileControls';
+import { FileTransferControls, type FileTransferKind } from '../../widgets/FileTransferControls';
 import { useHotkey } from '../settings/useHotkey';
 
 export const PAUSED_POLL_MS = 1500;
+
+const snippetFiles: FileTransferKind = {
+  prefix: 'snippets_',
+  exportedOne: 'snippet esportato',
+  exportedMany: 'snippet esportati',
+  nothingDeleted: 'Nessuno snippet viene eliminato.',
+};
 
 export function SnippetSection() {
   const keys = useOfferedKeys('snippet_manager');
@@ -128,7 +135,7 @@ export function SnippetSection() {
         </div>
       )}
       <Subsection title="File di snippet">
-        <SnippetFileControls onImported={loadList} />
+        <FileTransferControls kind={snippetFiles} onImported={loadList} />
       </Subsection>
       {hotkey.spec && (
         <Subsection title="Hotkey pausa/ripresa espansione">

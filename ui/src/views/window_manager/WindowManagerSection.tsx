@@ -9,6 +9,14 @@ import { useOfferedKeys } from '../settings/moduleDetails';
 import { actionLabel } from './actionLabels';
 import { Subsection } from '../settings/Subsection';
 import { HotkeyStateNote } from '../settings/hotkeyStates';
+import { FileTransferControls, type FileTransferKind } from '../../widgets/FileTransferControls';
+
+const layoutFiles: FileTransferKind = {
+  prefix: 'wm_layouts_',
+  exportedOne: 'layout esportato',
+  exportedMany: 'layout esportati',
+  nothingDeleted: 'Nessun layout viene eliminato.',
+};
 
 export function WindowManagerSection() {
   const keys = useOfferedKeys('window_manager');
@@ -140,6 +148,9 @@ export function WindowManagerSection() {
             )}
           </div>
         )}
+      </Subsection>
+      <Subsection title="File di layout">
+        <FileTransferControls kind={layoutFiles} onImported={loadLayouts} />
       </Subsection>
     </div>
   );

@@ -34,6 +34,8 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
     </interface></node>`;
     // How long ShowWindow waits for a window brumeta is mapping.
     const SHOW_WAIT_MS = 3000;
+    const SETTLE_STEP_MS = 50;
+    const SETTLE_STEPS = 20;
 
     let exported = null;
     let nameWatch = 0;
@@ -44,8 +46,11 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
     let serial = 0;
     let keyboard = null;
     let tray = null;
+    let trayShape = ''; // the icon and menu the top bar shows now
+    let trayLabel = null;
     const grabs = new Map();
     const pendingShows = new Set();
+    const settling = new Set(); // timeouts that keep a shown panel centred while it settles
 
     function emitToOwner(signal, variant) {
         if (owner !== null)
@@ -129,17 +134,33 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         return global.workspace_manager.get_active_workspace().get_work_area_for_monitor(index);
     }
 
-    // Centres brumeta's window on the monitor with the pointer and gives it the focus.
+    // Centres brumeta's window on the monitor with the pointer and gives it the focus. Mutter
+    // places a window of its own accord when it first shows it, which may come after our move:
+    // for a short while the frame is put back in the centre whenever it is found elsewhere.
     function place(window) {
         const [x, y] = global.get_pointer();
         const monitors = Main.layoutManager.monitors.map(m => ({x: m.x, y: m.y, width: m.width, height: m.height}));
         const index = rules.monitorAt(monitors, x, y);
         const area = global.workspace_manager.get_active_workspace().get_work_area_for_monitor(index);
-        const frame = window.get_frame_rect();
-        const at = rules.centredOn(area, frame.width, frame.height);
+        const centre = () => {
+            const frame = window.get_frame_rect();
+            const at = rules.centredOn(area, frame.width, frame.height);
+            if (frame.x !== at.x || frame.y !== at.y)
+                window.move_frame(true, at.x, at.y);
+        };
         window.make_above();
-        window.move_frame(true, at.x, at.y);
+        centre();
         Main.activateWindow(window);
+        let checks = 0;
+        const id = GLib.timeout_add(GLib.PRIORITY_DEFAULT, SETTLE_STEP_MS, () => {
+            const done = ++checks >= SETTLE_STEPS || window.get_compositor_private() === null;
+            if (!done)
+                centre();
+            if (done)
+                settling.delete(id);
+            return done ? GLib.SOURCE_REMOVE : GLib.SOURCE_CONTINUE;
+        });
+        settling.add(id);
     }
 
     function ownersWindowTitled(title) {
@@ -192,11 +213,26 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         if (tray !== null) {
             tray.destroy();
             tray = null;
+            trayShape = '';
+            trayLabel = null;
         }
     }
 
+    function setTrayLabel(text) {
+        trayLabel.text = text;
+        trayLabel.visible = text.length > 0;
+    }
+
+    // A model that differs only in its text (the countdown, every second) changes the text alone:
+    // a menu the person has open stays open.
     function showTray(model) {
+        const shape = JSON.stringify({icon: model.icon, items: model.items});
+        if (tray !== null && shape === trayShape) {
+            setTrayLabel(model.label);
+            return;
+        }
         removeTray();
+        trayShape = shape;
         tray = new PanelMenu.Button(0.0, 'brumeta', false);
         const box = new St.BoxLayout({style_class: 'panel-status-menu-box'});
         const icon = new St.Icon({style_class: 'system-status-icon'});
@@ -205,9 +241,9 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         else
             icon.icon_name = model.icon || 'edit-paste-symbolic';
         box.add_child(icon);
-        const label = new St.Label({text: model.label, y_align: Clutter.ActorAlign.CENTER});
-        label.visible = model.label.length > 0;
-        box.add_child(label);
+        trayLabel = new St.Label({y_align: Clutter.ActorAlign.CENTER});
+        setTrayLabel(model.label);
+        box.add_child(trayLabel);
         tray.add_child(box);
         for (const item of model.items) {
             if (item.separator) {
@@ -231,6 +267,9 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
         removeTray();
         for (const show of [...pendingShows])
             show.finish(false);
+        for (const id of settling)
+            GLib.source_remove(id);
+        settling.clear();
     }
 
     // Also once at enable() when brumeta already runs: it takes its keys again after the shell

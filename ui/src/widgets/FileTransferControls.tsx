@@ -1,8 +1,8 @@
 import { useState } from 'preact/hooks';
-import { useTransport } from '../../context';
-import { logError } from '../../ignore';
-import { CommandError } from '../../transport';
-import { useAlive } from '../../widgets/usePoll';
+import { useTransport } from '../context';
+import { logError } from '../ignore';
+import { CommandError } from '../transport';
+import { useAlive } from './usePoll';
 
 interface Preview {
   path: string;
@@ -22,11 +22,22 @@ export function previewSummary(p: Pick<Preview, 'new' | 'changed' | 'unchanged'>
   ].join(', ');
 }
 
+/** What a kind of entries (snippets, layouts) calls its commands and itself. */
+export interface FileTransferKind {
+  /** Commands `${prefix}export`, `${prefix}import_preview`, `…_confirm`, `…_cancel`. */
+  prefix: string;
+  /** "snippet esportato" / "snippet esportati" */
+  exportedOne: string;
+  exportedMany: string;
+  /** "Nessuno snippet viene eliminato." */
+  nothingDeleted: string;
+}
+
 /**
- * Export and import of the snippets as a text file. The core shows the file dialog; an import
- * first shows what the file would change and writes only when confirmed.
+ * Export and import of a kind of entries as a text file. The core shows the file dialog; an
+ * import first shows what the file would change and writes only when confirmed.
  */
-export function SnippetFileControls({ onImported }: { onImported: () => void }) {
+export function FileTransferControls({ kind, onImported }: { kind: FileTransferKind; onImported: () => void }) {
   const transport = useTransport();
   const alive = useAlive();
   const [preview, setPreview] = useState<Preview | null>(null);
@@ -41,7 +52,7 @@ export function SnippetFileControls({ onImported }: { onImported: () => void }) 
     try {
       await step();
     } catch (err) {
-      logError('snippets file')(err);
+      logError(`${kind.prefix}file`)(err);
       if (alive.current) setError(err instanceof CommandError ? err.message : String(err));
     } finally {
       if (alive.current) setBusy(false);
@@ -50,18 +61,18 @@ export function SnippetFileControls({ onImported }: { onImported: () => void }) 
 
   const exportFile = (): Promise<void> =>
     run(async () => {
-      const done = await transport.invoke<{ path: string; count: number } | null>('snippets_export');
-      if (done && alive.current) setMessage(`${count(done.count, 'snippet esportato', 'snippet esportati')} in ${done.path}`);
+      const done = await transport.invoke<{ path: string; count: number } | null>(`${kind.prefix}export`);
+      if (done && alive.current) setMessage(`${count(done.count, kind.exportedOne, kind.exportedMany)} in ${done.path}`);
     });
   const importFile = (): Promise<void> =>
     run(async () => {
       setPreview(null);
-      const p = await transport.invoke<Preview | null>('snippets_import_preview');
+      const p = await transport.invoke<Preview | null>(`${kind.prefix}import_preview`);
       if (alive.current) setPreview(p);
     });
   const confirm = (): Promise<void> =>
     run(async () => {
-      const done = await transport.invoke<Preview>('snippets_import_confirm');
+      const done = await transport.invoke<Preview>(`${kind.prefix}import_confirm`);
       if (!alive.current) return;
       setPreview(null);
       setMessage(`Importati: ${previewSummary(done)}.`);
@@ -69,12 +80,12 @@ export function SnippetFileControls({ onImported }: { onImported: () => void }) 
     });
   const cancel = (): void => {
     setPreview(null);
-    transport.invoke('snippets_import_cancel').catch(logError('snippets_import_cancel'));
+    transport.invoke(`${kind.prefix}import_cancel`).catch(logError(`${kind.prefix}import_cancel`));
   };
 
   return (
-    <div class="snippet-file">
-      <div class="snippet-file-buttons">
+    <div class="file-transfer">
+      <div class="file-transfer-buttons">
         <button type="button" class="btn" disabled={busy} onClick={() => void exportFile()}>
           Esporta…
         </button>
@@ -83,11 +94,11 @@ export function SnippetFileControls({ onImported }: { onImported: () => void }) 
         </button>
       </div>
       {preview && (
-        <div class="snippet-import-preview" role="group" aria-label="Anteprima dell'importazione">
+        <div class="file-import-preview" role="group" aria-label="Anteprima dell'importazione">
           <p class="text-sm" role="status">
-            {`${preview.path}: ${previewSummary(preview)}. Nessuno snippet viene eliminato.`}
+            {`${preview.path}: ${previewSummary(preview)}. ${kind.nothingDeleted}`}
           </p>
-          <div class="snippet-file-buttons">
+          <div class="file-transfer-buttons">
             <button type="button" class="btn-accent" disabled={busy} onClick={() => void confirm()}>
               Importa
             </button>
@@ -98,12 +109,12 @@ export function SnippetFileControls({ onImported }: { onImported: () => void }) 
         </div>
       )}
       {message && (
-        <p class="text-sm text-muted snippet-file-done" role="status">
+        <p class="text-sm text-muted file-transfer-done" role="status">
           {message}
         </p>
       )}
       {error && (
-        <p class="text-sm text-danger snippet-file-error" role="alert">
+        <p class="text-sm text-danger file-transfer-error" role="alert">
           {error}
         </p>
       )}
