@@ -183,19 +183,28 @@ void HeadlessCompositor::become_client() const {
     }
 }
 
+std::vector<std::string> HeadlessCompositor::scratch_folders_env() const {
+    return {
+        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),          "HOME=" + (scratch_ / "home").string(),
+        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(), "XDG_DATA_HOME=" + (scratch_ / "data").string(),
+        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
+    };
+}
+
+std::vector<std::string> HeadlessCompositor::with_scratch_folders(std::vector<std::string> env) const {
+    const auto folders = scratch_folders_env();
+    env.insert(env.end(), folders.begin(), folders.end());
+    return env;
+}
+
 std::vector<std::string> HeadlessCompositor::client_env() const {
-    std::vector<std::string> env = {
+    auto env = with_scratch_folders({
         "WAYLAND_DISPLAY=" + wayland_display_,
         "XDG_SESSION_TYPE=wayland",
-        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
-        "HOME=" + (scratch_ / "home").string(),
-        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
-        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
-        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
         "DISPLAY=",
         "GDK_BACKEND=",
         "NO_AT_BRIDGE=1",
-    };
+    });
     if (!bus_address_.empty()) {
         env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_address_);
     }
@@ -225,11 +234,10 @@ HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
     argv.insert(argv.end(), {"sway", "-d", "-c", config.string()});
     sway_ = std::make_unique<Process>(Options{
         .argv = argv,
-        .env = {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
-                "WLR_HEADLESS_OUTPUTS=1", "XDG_RUNTIME_DIR=" + runtime_dir_.string(), "SWAYSOCK=" + swaysock_,
-                "HOME=" + (scratch_ / "home").string(), "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
-                "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
-                "DISPLAY=", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="},
+        .env =
+            with_scratch_folders({"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                                  "WLR_HEADLESS_OUTPUTS=1", "SWAYSOCK=" + swaysock_,
+                                  "DISPLAY=", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="}),
         .stderr_file = log_path_,
     });
     if (!sway_->started()) {
@@ -265,13 +273,10 @@ HeadlessSway::HeadlessSway() : HeadlessCompositor("sway") {
     // backend offering shortcuts or remote input, so the portal here is given none.
     const auto no_portal_backends = scratch_ / "portals";
     fs::create_directories(no_portal_backends);
-    start_bus({"XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland_display_,
-               "XDG_DESKTOP_PORTAL_DIR=" + no_portal_backends.string(), "SWAYSOCK=" + swaysock_,
-               "XDG_RUNTIME_DIR=" + runtime_dir_.string(), "HOME=" + (scratch_ / "home").string(),
-               "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
-               "XDG_DATA_HOME=" + (scratch_ / "data").string(),
-               "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
-               "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=1"});
+    start_bus(with_scratch_folders(
+        {"XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + wayland_display_,
+         "XDG_DESKTOP_PORTAL_DIR=" + no_portal_backends.string(), "SWAYSOCK=" + swaysock_,
+         "DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE=1"}));
 }
 
 HeadlessSway::~HeadlessSway() {
@@ -317,7 +322,7 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
         return;
     }
     const std::string socket_name = "wayland-kwin";
-    const std::vector<std::string> desktop_env = {
+    const auto desktop_env = with_scratch_folders({
         "XDG_CURRENT_DESKTOP=KDE",
         "XDG_SESSION_TYPE=wayland",
         "XDG_SESSION_DESKTOP=KDE",
@@ -325,15 +330,10 @@ HeadlessKwin::HeadlessKwin() : HeadlessCompositor("kwin") {
         "KDE_SESSION_VERSION=5",
         "QT_QPA_PLATFORM=wayland",
         "WAYLAND_DISPLAY=" + socket_name,
-        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
-        "HOME=" + (scratch_ / "home").string(),
-        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
-        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
-        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
         "DISPLAY=",
         "DBUS_SESSION_BUS_ADDRESS=",
         "NO_AT_BRIDGE=1",
-    };
+    });
     start_bus(desktop_env);
     if (!ready()) {
         return;
@@ -511,22 +511,17 @@ HeadlessGnome::HeadlessGnome(const std::vector<fs::path>& extensions) : Headless
         return;
     }
     const std::string system_bus = "unix:path=" + (runtime_dir_ / "system_bus").string();
-    std::vector<std::string> desktop_env = {
+    const auto desktop_env = with_scratch_folders({
         "XDG_CURRENT_DESKTOP=GNOME",
         "XDG_SESSION_DESKTOP=gnome",
         "XDG_SESSION_TYPE=wayland",
         "XDG_DESKTOP_PORTAL_DIR=" + portals.string(),
         "DBUS_SYSTEM_BUS_ADDRESS=" + system_bus,
-        "XDG_RUNTIME_DIR=" + runtime_dir_.string(),
-        "HOME=" + (scratch_ / "home").string(),
-        "XDG_CONFIG_HOME=" + (scratch_ / "config").string(),
-        "XDG_DATA_HOME=" + (scratch_ / "data").string(),
-        "XDG_CACHE_HOME=" + (scratch_ / "cache").string(),
         "DISPLAY=",
         "WAYLAND_DISPLAY=",
         "DBUS_SESSION_BUS_ADDRESS=",
         "NO_AT_BRIDGE=1",
-    };
+    });
     std::vector<std::string> system_argv = {"setsid"};
     system_argv.insert(system_argv.end(), prefix->begin(), prefix->end());
     system_argv.insert(system_argv.end(),

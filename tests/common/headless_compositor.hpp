@@ -61,6 +61,10 @@ class HeadlessCompositor {
     void start_bus(const std::vector<std::string>& env, const std::vector<std::string>& prefix,
                    const std::string& config);
     void stop_bus();
+    // The runtime folder, HOME and the XDG folders inside the scratch folder, as "NAME=value".
+    std::vector<std::string> scratch_folders_env() const;
+    // `env` followed by scratch_folders_env().
+    std::vector<std::string> with_scratch_folders(std::vector<std::string> env) const;
 
     fs::path scratch_;
     fs::path runtime_dir_;
