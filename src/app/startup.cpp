@@ -5,7 +5,6 @@
 #include "app/command_queue.hpp"
 #include "app/dispatcher.hpp"
 #include "app/login_item_requests.hpp"
-#include "clipboard/history_store.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
 #include "desktop/capabilities.hpp"
@@ -13,6 +12,7 @@
 #include "events/events.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_states.hpp"
+#include "modules/module.hpp"
 #include "modules/registry.hpp"
 #include "paste/paste.hpp"
 #include "remote/bindings.hpp"
@@ -54,13 +54,16 @@ std::expected<void, std::string> setup(const StartupOptions& options) {
         return std::unexpected(fatal("impossibile creare la cartella dati locale", created.error()));
     }
     db::set_data_dir_in_use(dir);
-    platform::shell::set_image_folder(dir / db::clipboard_images_dir_name);
     if (auto opened = db::open_and_install(dir / db::database_file_name); !opened) {
         return std::unexpected(opened.error());
     }
     single_instance::takeover(dir);
-    // After the take-over, so that no earlier instance is still writing images.
-    clipboard::history::remove_orphan_images(dir / db::clipboard_images_dir_name);
+    // After the take-over, so that no earlier instance is still writing the modules' files.
+    for (const modules::Module* module : modules::table()) {
+        if (module->start != nullptr) {
+            module->start(dir);
+        }
+    }
     if (auto tray = tray::setup(); !tray) {
         return std::unexpected(tray.error());
     }

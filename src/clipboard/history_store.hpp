@@ -84,6 +84,9 @@ struct Entry {
 // One entry for pasting; fails with the database's text, also when there is no such entry.
 std::expected<Entry, std::string> read_entry(std::int64_t id);
 
+// The folder of the data folder where copied images live, one PNG file per history entry.
+inline constexpr const char* images_dir_name = "clipboard-images";
+
 // Removes the files of `folder` that no entry refers to (left behind by a crash or by an
 // older version that trimmed rows only). Returns how many were removed.
 int remove_orphan_images(const std::filesystem::path& folder);

@@ -8,6 +8,7 @@
 #include "clipboard/paste_queue.hpp"
 #include "clipboard/poller.hpp"
 #include "hotkeys/module_hotkey.hpp"
+#include "platform/shell.hpp"
 #include "windows/panels.hpp"
 
 namespace brumeta::clipboard {
@@ -29,6 +30,7 @@ const modules::Module& module() {
                                              .hide_on_focus_loss = true},
         .commands = commands::rows(),
         .schema = history::schema,
+        .start = start,
         .sync = sync,
         .reset_for_tests =
             [] {
@@ -37,6 +39,12 @@ const modules::Module& module() {
             },
     };
     return row;
+}
+
+void start(const std::filesystem::path& data_dir) {
+    const auto images = data_dir / history::images_dir_name;
+    platform::shell::set_image_folder(images);
+    history::remove_orphan_images(images);
 }
 
 void sync(bool enabled) {

@@ -148,7 +148,7 @@ void poller_loop(bool told) {
         p.woken = false;
         lock.unlock();
         // A retry is due only while capturing: switching polling on wakes the poller anyway.
-        settled = !POLLING_ENABLED.load() || poll_once(db::data_dir_in_use() / db::clipboard_images_dir_name);
+        settled = !POLLING_ENABLED.load() || poll_once(db::data_dir_in_use() / history::images_dir_name);
         lock.lock();
     }
 }

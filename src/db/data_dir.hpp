@@ -9,8 +9,6 @@ namespace brumeta::db {
 
 inline constexpr const char* bundle_identifier = "com.mirapo.brumeta";
 inline constexpr const char* database_file_name = "brumeta.sqlite3";
-// Copied images live here, one PNG file per history entry.
-inline constexpr const char* clipboard_images_dir_name = "clipboard-images";
 
 std::expected<std::filesystem::path, std::string> app_data_dir();
 

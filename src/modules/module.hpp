@@ -4,6 +4,8 @@
 // written in the rows.
 #pragma once
 
+#include <expected>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +18,13 @@
 
 namespace brumeta::modules {
 
+// One of a module's actions: run by a hotkey of its own and by "brumeta --action <name>".
+struct Action {
+    std::string_view name = {};
+    // What it does, as a desktop that binds keys itself lists it.
+    std::string_view description = {};
+};
+
 struct Module {
     std::string_view id = {};
     std::string_view display_name = {};
@@ -25,6 +34,15 @@ struct Module {
     std::optional<HotkeySpec> hotkey = {};
     // The name in "[brumeta] hotkey <name> non registrabile: "; empty: the id with spaces.
     std::string_view hotkey_log_name = {};
+    // What the one hotkey does, as a desktop that binds keys itself lists it; empty: "Apri o
+    // chiudi <display name>" for a panel, the display name otherwise.
+    std::string_view hotkey_description = {};
+    // The actions, in registration order, each with a hotkey of its own (a module with actions
+    // has no one hotkey): the stored combination of one, and how one is carried out (any thread
+    // but the main one; waits for the desktop; fails with an Italian sentence).
+    std::span<const Action> actions = {};
+    HotkeySpec (*action_hotkey)(std::string_view action) = nullptr;
+    std::expected<void, std::string> (*run_action)(std::string_view action) = nullptr;
     // The keys the settings view's hotkey editor offers, in display order.
     std::span<const std::string_view> offered_keys = {};
     std::optional<platform::shell::WindowSpec> panel = {};
@@ -32,6 +50,9 @@ struct Module {
     std::span<const command::Row> commands = {};
     // Idempotent statements creating the module's tables.
     std::string_view schema = {};
+    // Start-up, once the store is open and no earlier instance runs: the module's work on its
+    // files in the data folder. Main thread.
+    void (*start)(const std::filesystem::path& data_dir) = nullptr;
     // Drops the module's hotkeys and, when enabled, registers them again and starts its
     // background work. Main thread; never fails. Unset: the standard one (the hotkey toggles the
     // panel).

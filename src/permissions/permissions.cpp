@@ -21,7 +21,11 @@ bool accessibility_granted() {
 }
 
 std::vector<PermissionStatus> status_all() {
-    return {{"accessibility", accessibility_granted()}, {"screen_recording", true}};
+    std::vector<PermissionStatus> statuses{{"accessibility", accessibility_granted()}};
+    if (const auto screen_recording = platform::accessibility::screen_recording_granted()) {
+        statuses.push_back({"screen_recording", *screen_recording});
+    }
+    return statuses;
 }
 
 std::expected<void, std::string> open_system_settings_pane(const std::string& kind) {

@@ -20,7 +20,8 @@ nlohmann::ordered_json to_json(const std::vector<PermissionStatus>& statuses);
 // Asked afresh at every call; never prompts.
 bool accessibility_granted();
 
-// Accessibility, then screen recording (always granted).
+// Accessibility, then screen recording where the system has such a permission, each asked
+// afresh.
 std::vector<PermissionStatus> status_all();
 
 std::expected<void, std::string> open_system_settings_pane(const std::string& kind);

@@ -12,10 +12,15 @@ namespace brumeta::platform::accessibility {
 // Asked afresh at every call; never prompts the user.
 bool is_trusted();
 
-// Why this session lets no program move other applications' windows, as a sentence that starts
-// "non disponibile in questa sessione ...: " and gives the reason; nothing where window control
-// can be tried (and may still need a permission). Any thread.
-std::optional<std::string> control_unavailable();
+// False where this session lets no program move other applications' windows, whatever it is
+// granted (a Wayland session whose compositor offers no way); true where window control can be
+// tried (and may still need a permission). Any thread.
+bool session_allows_control();
+
+// The screen-recording permission (reading what other applications' windows show) where this
+// system has one: whether brumeta holds it, asked afresh, never prompting. Nothing where the
+// system has no such permission to grant.
+std::optional<bool> screen_recording_granted();
 
 // Bounds of the main display in points, top-left origin.
 Rect main_display_bounds();

@@ -35,10 +35,10 @@ struct Typed {
 // cannot be opened.
 bool run_key_stream(const std::function<void(Typed)>& on_typed);
 
-// Why this session gives no program a key stream at all, as a sentence that starts "non
-// disponibile in questa sessione ...: " and gives the reason; nothing where run_key_stream can be
-// tried (and may still fail, e.g. without a permission). Any thread.
-std::optional<std::string> key_stream_unavailable();
+// False where this session gives no program a key stream at all, whatever it is granted (a
+// Wayland session); true where run_key_stream can be tried (and may still fail, e.g. without a
+// permission). Any thread.
+bool session_gives_key_stream();
 
 // Makes a running `run_key_stream` return. Tests only; the app never stops its stream.
 void stop_key_stream();

@@ -33,6 +33,8 @@ struct WindowSpec {
     bool transparent = false;
     bool always_on_top = false;
     bool hide_on_focus_loss = false;
+    // Files dropped on the window reach its view as a "brumeta:drop" event with their paths.
+    bool accepts_file_drops = false;
 };
 
 enum class WindowEvent { focus_lost, close_requested };

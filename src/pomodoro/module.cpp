@@ -18,6 +18,7 @@ const modules::Module& module() {
         .command_prefix = "pomodoro",
         .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyP"},
         .hotkey_log_name = "pomodoro",
+        .hotkey_description = "Avvia o ferma il pomodoro",
         .offered_keys = keys,
         .commands = commands::rows(),
         .schema = store::schema,

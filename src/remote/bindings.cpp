@@ -1,14 +1,9 @@
 #include "remote/bindings.hpp"
 
-#include <array>
-#include <utility>
-
 #include "hotkeys/xkb_names.hpp"
 #include "modules/module.hpp"
 #include "modules/module_hotkeys.hpp"
 #include "modules/registry.hpp"
-#include "window_manager/actions.hpp"
-#include "window_manager/module.hpp"
 
 namespace brumeta::remote {
 namespace {
@@ -16,40 +11,12 @@ namespace {
 using platform::remote::Kind;
 using platform::remote::Request;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> action_descriptions{{
-    {"left_half", "Finestra nella metà sinistra"},
-    {"right_half", "Finestra nella metà destra"},
-    {"top_half", "Finestra nella metà superiore"},
-    {"bottom_half", "Finestra nella metà inferiore"},
-    {"top_left", "Finestra nell'angolo in alto a sinistra"},
-    {"top_right", "Finestra nell'angolo in alto a destra"},
-    {"bottom_left", "Finestra nell'angolo in basso a sinistra"},
-    {"bottom_right", "Finestra nell'angolo in basso a destra"},
-    {"left_third", "Finestra nel terzo sinistro"},
-    {"center_third", "Finestra nel terzo centrale"},
-    {"right_third", "Finestra nel terzo destro"},
-    {"maximize", "Finestra a tutto schermo"},
-    {"cycle_same_app", "Finestra successiva della stessa applicazione"},
-}};
-
-std::string action_description(std::string_view action) {
-    for (const auto& [name, text] : action_descriptions) {
-        if (name == action) {
-            return std::string(text);
-        }
-    }
-    return std::string(action);
-}
-
 std::string module_description(const modules::Module& module) {
+    if (!module.hotkey_description.empty()) {
+        return std::string(module.hotkey_description);
+    }
     if (module.panel) {
         return "Apri o chiudi " + std::string(module.display_name);
-    }
-    if (module.id == "snippet_manager") {
-        return "Sospendi o riprendi l'espansione degli snippet";
-    }
-    if (module.id == "pomodoro_timer") {
-        return "Avvia o ferma il pomodoro";
     }
     return std::string(module.display_name);
 }
@@ -74,14 +41,12 @@ std::vector<Binding> enabled_bindings() {
             out.push_back(std::move(binding));
             continue;
         }
-        if (module->id == "window_manager") {
-            for (const auto action : window_manager::actions) {
-                out.push_back({.id = std::string(action),
-                               .description = action_description(action),
-                               .spec = window_manager::hotkey_for(action),
-                               .module_id = std::string(module->id),
-                               .command = Request{Kind::action, std::string(action)}});
-            }
+        for (const modules::Action& action : module->actions) {
+            out.push_back({.id = std::string(action.name),
+                           .description = std::string(action.description),
+                           .spec = module->action_hotkey(action.name),
+                           .module_id = std::string(module->id),
+                           .command = Request{Kind::action, std::string(action.name)}});
         }
     }
     return out;
@@ -95,11 +60,11 @@ platform::HotkeyLabel label_for(const std::string& module, const platform::Hotke
     if (row == nullptr) {
         return label;
     }
-    if (row->id == "window_manager") {
-        for (const auto action : window_manager::actions) {
-            if (window_manager::hotkey_for(action).to_hotkey() == hotkey) {
-                label.id = action;
-                label.description = action_description(action);
+    if (!row->actions.empty()) {
+        for (const modules::Action& action : row->actions) {
+            if (row->action_hotkey(action.name).to_hotkey() == hotkey) {
+                label.id = action.name;
+                label.description = action.description;
                 break;
             }
         }

@@ -14,8 +14,8 @@
 namespace brumeta::remote {
 
 struct Binding {
-    // The panel's label for a panel module ("clipboard"), the action's name for a window action
-    // ("left_half"), the module id for the others ("pomodoro_timer").
+    // The panel's label for a panel module ("clipboard"), the action's name for a module's action
+    // ("left_half"), the module id for the others.
     std::string id;
     std::string description;
     HotkeySpec spec;
@@ -23,7 +23,7 @@ struct Binding {
     std::optional<platform::remote::Request> command;
 };
 
-// Enabled modules in registry order; the window manager's thirteen actions in their order.
+// Enabled modules in registry order; a module's actions in their order.
 std::vector<Binding> enabled_bindings();
 
 // How `module`'s registration of `hotkey` is named to a desktop that binds keys itself: the

@@ -9,8 +9,6 @@
 #include "modules/module.hpp"
 #include "modules/registry.hpp"
 #include "platform/shell.hpp"
-#include "window_manager/actions.hpp"
-#include "window_manager/snap.hpp"
 #include "windows/panels.hpp"
 #include "windows/windows.hpp"
 
@@ -22,7 +20,6 @@ using platform::remote::Reply;
 using platform::remote::Request;
 
 constexpr const char* settings_label = "settings";
-constexpr const char* window_manager_id = "window_manager";
 
 const modules::Module* module_of_panel(const std::string& label) {
     for (const modules::Module* module : modules::table()) {
@@ -31,6 +28,27 @@ const modules::Module* module_of_panel(const std::string& label) {
         }
     }
     return nullptr;
+}
+
+const modules::Module* module_of_action(const std::string& name) {
+    for (const modules::Module* module : modules::table()) {
+        for (const modules::Action& action : module->actions) {
+            if (action.name == name) {
+                return module;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> action_names() {
+    std::vector<std::string> names;
+    for (const modules::Module* module : modules::table()) {
+        for (const modules::Action& action : module->actions) {
+            names.emplace_back(action.name);
+        }
+    }
+    return names;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -46,14 +64,20 @@ std::string module_off(const modules::Module& module) {
            " è disattivato: attivalo nelle impostazioni di brumeta";
 }
 
-// Window actions wait for the desktop to apply a frame: they run one at a time on one worker
+// Actions wait for the desktop to apply a frame: they run one at a time on one worker
 // thread, as hotkey presses do, and a few may wait behind the one running; more are refused.
 constexpr std::size_t most_waiting_actions = 4;
+
+struct Job {
+    const modules::Module* module = nullptr;
+    std::string name;
+    Reply reply;
+};
 
 struct ActionWorker {
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<std::pair<std::string, Reply>> waiting;
+    std::deque<Job> waiting;
     bool started = false;
 };
 
@@ -66,17 +90,17 @@ ActionWorker& action_worker() {
 void run_actions() {
     auto& w = action_worker();
     for (;;) {
-        std::pair<std::string, Reply> job;
+        Job job;
         {
             std::unique_lock lock(w.mutex);
             w.ready.wait(lock, [&] { return !w.waiting.empty(); });
             job = std::move(w.waiting.front());
             w.waiting.pop_front();
         }
-        const auto& [name, reply] = job;
+        const auto& [module, name, reply] = job;
         std::expected<void, std::string> done;
         try {
-            done = window_manager::handle_action(name);
+            done = module->run_action(name);
         } catch (...) {
             done = std::unexpected("l'azione " + name + " non è riuscita");
         }
@@ -87,12 +111,12 @@ void run_actions() {
     }
 }
 
-void queue_action(const std::string& name, const Reply& reply) {
+void queue_action(const modules::Module& module, const std::string& name, const Reply& reply) {
     auto& w = action_worker();
     {
         std::scoped_lock lock(w.mutex);
         if (w.waiting.size() < most_waiting_actions) {
-            w.waiting.emplace_back(name, reply);
+            w.waiting.push_back({.module = &module, .name = name, .reply = reply});
             if (!w.started) {
                 w.started = true;
                 std::thread(run_actions).detach();
@@ -126,10 +150,9 @@ std::vector<std::string> toggle_labels() {
 
 std::expected<void, std::string> check(const Request& request) {
     if (request.kind == Kind::action) {
-        if (!window_manager::is_action(request.name)) {
-            std::vector<std::string> names(window_manager::actions.begin(), window_manager::actions.end());
-            return std::unexpected("azione sconosciuta: " + request.name + " (azioni: " + joined(names) +
-                                   ")");
+        if (module_of_action(request.name) == nullptr) {
+            return std::unexpected("azione sconosciuta: " + request.name +
+                                   " (azioni: " + joined(action_names()) + ")");
         }
         return {};
     }
@@ -160,12 +183,12 @@ void carry_out(const Request& request, const Reply& reply) {
         reply({});
         return;
     }
-    const modules::Module* manager = modules::find(window_manager_id);
-    if (manager == nullptr || !modules::is_enabled(window_manager_id)) {
-        reply(std::unexpected(manager != nullptr ? module_off(*manager) : "Window Manager non disponibile"));
+    const modules::Module& module = *module_of_action(request.name);
+    if (!modules::is_enabled(module.id)) {
+        reply(std::unexpected(module_off(module)));
         return;
     }
-    queue_action(request.name, reply);
+    queue_action(module, request.name, reply);
 }
 
 void serve() {

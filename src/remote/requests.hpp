@@ -1,5 +1,5 @@
 // What the running instance does with a remote request: toggle a window by its label, or run a
-// window action by its name, when the module behind it is on.
+// module's action by its name, when the module behind it is on.
 #pragma once
 
 #include <expected>
@@ -18,7 +18,7 @@ std::vector<std::string> toggle_labels();
 std::expected<void, std::string> check(const platform::remote::Request& request);
 
 // Carries the request out and replies once it is done: toggles on the calling (main) thread,
-// window actions one at a time on a worker thread, like hotkey presses, with at most four
+// actions one at a time on a worker thread, like hotkey presses, with at most four
 // waiting. Refused when the label or the action is unknown, its module is off, too many actions
 // wait, or the action did nothing (no focused window, a desktop that did not move it).
 void carry_out(const platform::remote::Request& request, const platform::remote::Reply& reply);

@@ -24,6 +24,7 @@ const modules::Module& module() {
                 .height = 480,
                 .transparent = true,
                 .always_on_top = true,
+                .accepts_file_drops = true,
             },
         .commands = commands::rows(),
         .schema = store::schema,

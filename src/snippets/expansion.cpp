@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop/session_limits.hpp"
 #include "paste/paste.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/process.hpp"
@@ -53,7 +54,7 @@ void on_stream_typed(platform::keyboard::Typed typed) {
 void tap_loop() {
     platform::process::name_current_thread("snippet-keys");
     // A session that gives no program the keys (Wayland) is no missing permission: say what it is.
-    if (const auto unavailable = platform::keyboard::key_stream_unavailable()) {
+    if (const auto unavailable = desktop::key_stream_unavailable()) {
         std::fprintf(stderr, "[brumeta] espansione degli snippet %s\n", unavailable->c_str());
         std::fflush(stderr);
         return;

@@ -18,6 +18,7 @@ const modules::Module& module() {
         .display_name = "Snippet Manager",
         .command_prefix = "snippets",
         .hotkey = HotkeySpec{.alt = true, .ctrl = true, .key = "KeyN"},
+        .hotkey_description = "Sospendi o riprendi l'espansione degli snippet",
         .offered_keys = keys,
         .commands = commands::rows(),
         .schema = store::schema,

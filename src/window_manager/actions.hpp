@@ -19,6 +19,10 @@ inline constexpr std::string_view cycle_action = "cycle_same_app";
 // Exact, case-sensitive.
 bool is_action(std::string_view name);
 
+// What the action does, as a desktop that binds keys itself lists it; the name itself for a
+// name that is not an action.
+std::string_view description_of(std::string_view action);
+
 // Control+Option plus the action's key; nothing for a name that is not an action.
 std::optional<HotkeySpec> default_for(std::string_view action);
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/session_limits.hpp"
 #include "hotkeys/hotkey_manager.hpp"
 #include "hotkeys/hotkey_states.hpp"
 #include "hotkeys/module_hotkey.hpp"
 #include "permissions/permissions.hpp"
-#include "platform/accessibility.hpp"
 #include "window_manager/actions.hpp"
 #include "window_manager/commands.hpp"
 #include "window_manager/layouts.hpp"
@@ -19,6 +19,18 @@
 namespace brumeta::window_manager {
 namespace {
 constexpr const char* module_id = "window_manager";
+
+std::span<const modules::Action> described_actions() {
+    static const auto rows = [] {
+        std::array<modules::Action, actions.size()> out{};
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            out[i] = {.name = actions[i], .description = description_of(actions[i])};
+        }
+        return out;
+    }();
+    return rows;
+}
+
 } // namespace
 
 const modules::Module& module() {
@@ -28,6 +40,9 @@ const modules::Module& module() {
     static const modules::Module row{
         .id = module_id,
         .display_name = "Window Manager",
+        .actions = described_actions(),
+        .action_hotkey = hotkey_for,
+        .run_action = handle_action,
         .offered_keys = keys,
         .commands = commands::rows(),
         .schema = layouts::schema,
@@ -54,7 +69,7 @@ void sync(bool enabled) {
         return;
     }
     // A session where no program may move windows is no missing permission: say what it is.
-    if (const auto unavailable = platform::accessibility::control_unavailable()) {
+    if (const auto unavailable = desktop::window_control_unavailable()) {
         std::fprintf(stderr, "[brumeta] Window Manager %s\n", unavailable->c_str());
         std::fflush(stderr);
     } else if (!permissions::accessibility_granted()) {

@@ -19,15 +19,6 @@ const Json ctrl_alt_s = Json::parse(R"({"alt":true,"ctrl":true,"key":"KeyS"})");
 const Json cmd_space = Json::parse(R"({"meta":true,"key":"Space"})");
 const Json option_space = Json::parse(R"({"alt":true,"key":"Space"})");
 
-Json modules_with(const std::vector<std::string>& on) {
-    auto out = Json::array();
-    for (const char* id : {"window_manager", "launcher", "clipboard_manager", "snippet_manager", "shelf",
-                           "quick_task_capture", "pomodoro_timer", "emoji_picker", "dev_scratchpad"}) {
-        out.push_back({{"id", id}, {"enabled", std::ranges::find(on, id) != on.end()}});
-    }
-    return out;
-}
-
 class DevhostContractTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,6 +44,15 @@ class DevhostContractTest : public ::testing::Test {
         EXPECT_EQ(lines[lines.size() - 2]["event"], "modules://changed");
         EXPECT_EQ(lines.back()["ok"], nullptr);
     }
+    // Every module the core lists, in registry order, with the ones in `on` enabled.
+    Json modules_with(const std::vector<std::string>& on) {
+        auto out = Json::array();
+        for (const auto& details : host_->ok("list_module_details")) {
+            const std::string id = details["id"];
+            out.push_back({{"id", id}, {"enabled", std::ranges::find(on, id) != on.end()}});
+        }
+        return out;
+    }
     Json window(const std::string& label) { return host_->ok("devhost.windows")[label]; }
     Json tray_item(const std::string& id) {
         const Json tray = host_->ok("devhost.tray");
@@ -69,8 +69,19 @@ class DevhostContractTest : public ::testing::Test {
     std::optional<Devhost> host_;
 };
 
+TEST_F(DevhostContractTest, TheViewsTestsKnowTheModulesAsTheCoreListsThem) {
+    const auto recorded = std::filesystem::path(BRUMETA_SOURCE_DIR) / "ui/tests/unit/moduleDetails.json";
+    std::ifstream in(recorded);
+    ASSERT_TRUE(in) << recorded;
+    const Json answer = host().ok("list_module_details");
+    EXPECT_EQ(Json::parse(in), answer) << "record the core's answer again in " << recorded << ":\n"
+                                       << answer.dump(2);
+    EXPECT_EQ(answer.size(), modules_with({}).size());
+}
+
 TEST_F(DevhostContractTest, AModuleSwitchPrintsItsEventBeforeItsAnswer) {
     EXPECT_EQ(host().ok("list_modules"), modules_with({}));
+    const Json shelf_on = modules_with({"shelf"});
     auto lines = host().request("set_module_enabled", {{"moduleId", "shelf"}, {"enabled", true}});
     ASSERT_EQ(lines.size(), 4U);
     // The Desktop section hears of the hotkeys that may now need a step of the person's.
@@ -81,11 +92,9 @@ TEST_F(DevhostContractTest, AModuleSwitchPrintsItsEventBeforeItsAnswer) {
         R"({"event":"hotkeys://changed","payload":[{"module":"shelf","action":null,)"
         R"("accelerator":"ctrl+alt+KeyS","active":true,"reason":null,"desktop_assigns":false,"trigger":null}],)"
         R"("target":null})");
-    EXPECT_EQ(
-        lines[2].dump(),
-        Json({{"event", "modules://changed"}, {"payload", modules_with({"shelf"})}, {"target", nullptr}})
-            .dump());
-    EXPECT_EQ(lines[3].dump(), R"({"id":2,"ok":null})");
+    EXPECT_EQ(lines[2].dump(),
+              Json({{"event", "modules://changed"}, {"payload", shelf_on}, {"target", nullptr}}).dump());
+    EXPECT_EQ(lines[3].dump(), R"({"id":4,"ok":null})");
     EXPECT_EQ(host().ok("list_modules"), modules_with({"shelf"}));
     EXPECT_EQ(host().ok("devhost.hotkeys").dump(), R"([{"module":"shelf","accelerator":"ctrl+alt+KeyS"}])");
 }
@@ -176,16 +185,9 @@ TEST_F(DevhostContractTest, TheTrayMenuShowsEveryModuleAndActsOnChoices) {
     };
     const Json separator{{"separator", true}};
     auto menu = Json::array({item("title", "brumeta", false, nullptr), separator});
-    for (const auto& [id, name] :
-         std::vector<std::pair<std::string, std::string>>{{"window_manager", "Window Manager"},
-                                                          {"launcher", "Launcher"},
-                                                          {"clipboard_manager", "Clipboard Manager"},
-                                                          {"snippet_manager", "Snippet Manager"},
-                                                          {"shelf", "Shelf"},
-                                                          {"quick_task_capture", "Quick Task Capture"},
-                                                          {"pomodoro_timer", "Pomodoro Timer"},
-                                                          {"emoji_picker", "Emoji & Simboli"},
-                                                          {"dev_scratchpad", "Dev Scratchpad"}}) {
+    for (const auto& details : host().ok("list_module_details")) {
+        const std::string id = details["id"];
+        const std::string name = details["display_name"];
         menu.push_back(item("noop:" + id, "\u25CB " + name + " (disattivato)", false, nullptr));
     }
     for (const auto& last : {separator, item("open_settings", "Impostazioni\u2026", true, nullptr), separator,

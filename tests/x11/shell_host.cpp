@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/login_item_requests.hpp"
+#include "clipboard/history_store.hpp"
 #include "db/data_dir.hpp"
 #include "platform/linux/page_script.hpp"
 #include "windows/windows.hpp"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         if (!data) {
             return std::unexpected(data.error());
         }
-        platform::shell::set_image_folder(*data / db::clipboard_images_dir_name);
+        platform::shell::set_image_folder(*data / clipboard::history::images_dir_name);
         std::thread([&result] {
             result = RUN_ALL_TESTS();
             platform::shell::exit(result);

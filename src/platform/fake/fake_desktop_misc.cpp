@@ -15,7 +15,8 @@ namespace {
 struct State {
     std::mutex mutex;
     bool trusted = false;
-    std::optional<std::string> control_unavailable;
+    std::optional<bool> screen_recording;
+    bool control_withheld = false;
     int trust_queries = 0;
     std::vector<std::string> opened;
     std::optional<std::string> open_error;
@@ -36,7 +37,8 @@ void reset_desktop_misc() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
     s.trusted = false;
-    s.control_unavailable.reset();
+    s.screen_recording.reset();
+    s.control_withheld = false;
     s.trust_queries = 0;
     s.opened.clear();
     s.open_error.reset();
@@ -52,10 +54,16 @@ bool accessibility::is_trusted() {
     return s.trusted;
 }
 
-std::optional<std::string> accessibility::control_unavailable() {
+bool accessibility::session_allows_control() {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    return s.control_unavailable;
+    return !s.control_withheld;
+}
+
+std::optional<bool> accessibility::screen_recording_granted() {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    return s.screen_recording;
 }
 
 Rect accessibility::main_display_bounds() {
@@ -119,10 +127,16 @@ void set_trusted(bool trusted) {
     std::scoped_lock lock(s.mutex);
     s.trusted = trusted;
 }
-void set_control_unavailable(std::optional<std::string> reason) {
+void set_screen_recording(std::optional<bool> granted) {
     auto& s = state();
     std::scoped_lock lock(s.mutex);
-    s.control_unavailable = std::move(reason);
+    s.screen_recording = granted;
+}
+
+void withhold_control(bool withheld) {
+    auto& s = state();
+    std::scoped_lock lock(s.mutex);
+    s.control_withheld = withheld;
 }
 int trust_queries() {
     auto& s = state();

@@ -39,7 +39,7 @@ struct Input {
     bool running = false;
     bool stopped = false;
     bool fail_stream = false;
-    std::optional<std::string> stream_unavailable;
+    bool stream_withheld = false;
     std::vector<fake::keyboard::PostedKey> posted;
     std::optional<std::string> focused_class;
 };
@@ -93,7 +93,7 @@ void reset_input() {
     s.handled = 0;
     s.stopped = false;
     s.fail_stream = false;
-    s.stream_unavailable.reset();
+    s.stream_withheld = false;
     s.posted.clear();
     s.focused_class.reset();
 }
@@ -211,10 +211,10 @@ bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
     return true;
 }
 
-std::optional<std::string> keyboard::key_stream_unavailable() {
+bool keyboard::session_gives_key_stream() {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    return s.stream_unavailable;
+    return !s.stream_withheld;
 }
 
 void keyboard::stop_key_stream() {
@@ -343,10 +343,10 @@ void fail_stream(bool fail) {
     s.fail_stream = fail;
 }
 
-void set_stream_unavailable(std::optional<std::string> reason) {
+void withhold_stream(bool withheld) {
     auto& s = input();
     std::scoped_lock lock(s.mutex);
-    s.stream_unavailable = std::move(reason);
+    s.stream_withheld = withheld;
 }
 
 bool stream_running() {

@@ -150,12 +150,8 @@ void hotkey_facility::watch_assigned_triggers(std::function<void()> on_change) {
 bool keyboard::run_key_stream(const std::function<void(Typed)>& on_typed) {
     return desktop_backend().keyboard.run_key_stream(on_typed);
 }
-std::optional<std::string> keyboard::key_stream_unavailable() {
-    if (desktop_backend().keyboard.key_stream || session::display() != session::Display::wayland) {
-        return std::nullopt;
-    }
-    return "non disponibile in questa sessione Wayland: Wayland non dà a un programma comune i tasti premuti "
-           "nelle altre applicazioni";
+bool keyboard::session_gives_key_stream() {
+    return desktop_backend().keyboard.key_stream || session::display() != session::Display::wayland;
 }
 void keyboard::stop_key_stream() {
     desktop_backend().keyboard.stop_key_stream();
@@ -198,12 +194,13 @@ namespace ax = accessibility;
 bool ax::is_trusted() {
     return desktop_backend().windows.is_trusted();
 }
-std::optional<std::string> ax::control_unavailable() {
-    if (desktop_backend().windows.available || session::display() != session::Display::wayland) {
-        return std::nullopt;
-    }
-    return "non disponibile in questa sessione Wayland: il desktop non lascia spostare le finestre delle "
-           "altre applicazioni";
+bool ax::session_allows_control() {
+    return desktop_backend().windows.available || session::display() != session::Display::wayland;
+}
+std::optional<bool> ax::screen_recording_granted() {
+    // No Linux session has such a permission: an X11 client reads the screen as it pleases, and
+    // a Wayland client reaches it only through a portal that asks the person every time.
+    return std::nullopt;
 }
 Rect ax::main_display_bounds() {
     return desktop_backend().windows.main_display_bounds();

@@ -190,7 +190,7 @@ void ensure_views() {
         }
         gtk_container_add(GTK_CONTAINER(w->window), view);
         gtk_widget_show(view);
-        if (w->spec.label == "shelf") {
+        if (w->spec.accepts_file_drops) {
             accept_file_drops(*w);
         }
     }

@@ -224,6 +224,7 @@ TEST_F(ClipboardModuleTest, StartUpRemovesImagesNoEntryRefersTo) {
     restart();
     EXPECT_TRUE(std::filesystem::exists(folder / "kept.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "orphan.png"));
+    EXPECT_EQ(platform::fake::shell::image_folder(), folder) << "the views' images come from there";
 }
 
 } // namespace

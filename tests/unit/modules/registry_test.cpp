@@ -1,8 +1,11 @@
 #include "modules/registry.hpp"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "hotkeys/hotkey_spec.hpp"
+#include "modules/module.hpp"
 #include "platform/fake/controls.hpp"
 #include "support/core_fixture.hpp"
 
@@ -14,14 +17,11 @@ using test::exec_sql;
 using test::Json;
 using test::query_text;
 
-// Registry order, as views and the tray must see it.
-const char* const registry_order[] = {"window_manager",  "launcher",     "clipboard_manager",
-                                      "snippet_manager", "shelf",        "quick_task_capture",
-                                      "pomodoro_timer",  "emoji_picker", "dev_scratchpad"};
-
+// Every module of the table in registry order, as views and the tray must see them.
 Json all_off_but(const std::vector<std::string>& on) {
     auto out = Json::array();
-    for (std::string id : registry_order) {
+    for (const modules::Module* module : modules::table()) {
+        const std::string id(module->id);
         out.push_back({{"id", id}, {"enabled", std::ranges::find(on, id) != on.end()}});
     }
     return out;
@@ -54,7 +54,7 @@ TEST_F(ModuleFlagTest, AStoredFlagIsOnForAnyNonZeroIntegerAndOffOtherwise) {
                              "('launcher', ") +
                  c.stored + ")");
         auto list = modules::list();
-        ASSERT_EQ(list.size(), std::size(registry_order));
+        ASSERT_EQ(list.size(), modules::table().size());
         EXPECT_EQ(list[1], (modules::ModuleInfo{"launcher", c.on})) << c.stored;
         EXPECT_EQ(modules::to_json(list),
                   all_off_but(c.on ? std::vector<std::string>{"launcher"} : std::vector<std::string>{}))
@@ -76,13 +76,30 @@ TEST_F(ModuleFlagTest, AnUnreadableTableListsEveryModuleAsOff) {
 
 class ModuleRegistryTest : public test::AppTest {};
 
-TEST_F(ModuleRegistryTest, ANewDatabaseListsTheNineModulesOffInRegistryOrder) {
-    EXPECT_EQ(call("list_modules").dump(),
-              R"([{"id":"window_manager","enabled":false},{"id":"launcher","enabled":false},)"
-              R"({"id":"clipboard_manager","enabled":false},{"id":"snippet_manager","enabled":false},)"
-              R"({"id":"shelf","enabled":false},{"id":"quick_task_capture","enabled":false},)"
-              R"({"id":"pomodoro_timer","enabled":false},{"id":"emoji_picker","enabled":false},)"
-              R"({"id":"dev_scratchpad","enabled":false}])");
+TEST_F(ModuleRegistryTest, ANewDatabaseListsEveryModuleOffInRegistryOrder) {
+    EXPECT_EQ(call("list_modules"), all_off_but({}));
+    EXPECT_EQ(call("list_modules")[0]["id"], "window_manager") << "the window manager leads the list";
+}
+
+TEST_F(ModuleRegistryTest, EveryRowIsWholeForWhatReadsIt) {
+    std::set<std::string_view> ids;
+    std::set<std::string> labels{"settings"};
+    for (const modules::Module* module : modules::table()) {
+        EXPECT_TRUE(ids.insert(module->id).second) << module->id << " twice";
+        EXPECT_FALSE(module->display_name.empty()) << module->id;
+        EXPECT_FALSE(module->offered_keys.empty()) << module->id;
+        if (module->panel) {
+            EXPECT_TRUE(labels.insert(module->panel->label).second) << module->panel->label << " twice";
+            EXPECT_FALSE(module->command_prefix.empty()) << module->id << ": its panel's hide command";
+        }
+        // A module has its one hotkey or actions with a hotkey each, never both nor neither.
+        EXPECT_NE(module->hotkey.has_value(), !module->actions.empty()) << module->id;
+        if (!module->actions.empty()) {
+            EXPECT_NE(module->action_hotkey, nullptr) << module->id;
+            EXPECT_NE(module->run_action, nullptr) << module->id;
+            EXPECT_NE(module->sync, nullptr) << module->id << ": the standard sync registers one hotkey";
+        }
+    }
 }
 
 TEST_F(ModuleRegistryTest, EnablingAModuleStoresItAnnouncesItAndSynchronisesBeforeAnswering) {

@@ -13,13 +13,19 @@ using test::Json;
 
 class PermissionsTest : public test::AppTest {};
 
-TEST_F(PermissionsTest, StatusAsksForAccessibilityAtEveryCallAndScreenRecordingIsAlwaysGranted) {
+TEST_F(PermissionsTest, StatusAsksAtEveryCallAndListsScreenRecordingOnlyWhereTheSystemHasIt) {
+    // A system without a screen-recording permission (Linux) shows no row a person cannot act on.
+    EXPECT_EQ(call("get_permission_status").dump(), R"([{"kind":"accessibility","granted":false}])");
+    fake::accessibility::set_trusted(true);
+    EXPECT_EQ(call("get_permission_status").dump(), R"([{"kind":"accessibility","granted":true}])");
+    EXPECT_EQ(fake::accessibility::trust_queries(), 2);
+    fake::accessibility::set_screen_recording(false);
+    EXPECT_EQ(call("get_permission_status").dump(),
+              R"([{"kind":"accessibility","granted":true},{"kind":"screen_recording","granted":false}])");
+    fake::accessibility::set_trusted(false);
+    fake::accessibility::set_screen_recording(true);
     EXPECT_EQ(call("get_permission_status").dump(),
               R"([{"kind":"accessibility","granted":false},{"kind":"screen_recording","granted":true}])");
-    fake::accessibility::set_trusted(true);
-    EXPECT_EQ(call("get_permission_status").dump(),
-              R"([{"kind":"accessibility","granted":true},{"kind":"screen_recording","granted":true}])");
-    fake::accessibility::set_trusted(false);
     EXPECT_FALSE(permissions::accessibility_granted());
 }
 

@@ -95,15 +95,16 @@ TEST_F(ExpansionTest, AStreamThatCannotOpenWritesOneLine) {
 }
 
 TEST_F(ExpansionTest, ASessionWithoutKeyStreamSaysSoWithoutBlamingAPermission) {
-    fake::keyboard::set_stream_unavailable(
-        "non disponibile in questa sessione Wayland: nessun flusso di tasti");
+    fake::session::set_display(platform::session::Display::wayland);
+    fake::keyboard::withhold_stream(true);
     ::testing::internal::CaptureStderr();
     enable("snippet_manager");
     create(";sig", "x");
     snippets::expansion::reset_for_tests();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: nessun "
-                   "flusso di tasti\n");
+    EXPECT_EQ(err,
+              "[brumeta] espansione degli snippet non disponibile in questa sessione Wayland: Wayland non "
+              "dà a un programma comune i tasti premuti nelle altre applicazioni\n");
     EXPECT_FALSE(fake::keyboard::stream_running());
     EXPECT_TRUE(fake::keyboard::posted().empty());
 }

@@ -16,7 +16,7 @@ using platform::MenuItem;
 using test::exec_sql;
 using test::Json;
 
-MenuItem item(const char* id, const char* label, bool enabled,
+MenuItem item(const std::string& id, const std::string& label, bool enabled,
               std::optional<std::string> accelerator = std::nullopt) {
     return {id, label, enabled, std::move(accelerator), false};
 }
@@ -39,37 +39,40 @@ Menu tray_menu() {
 class TrayMenuTest : public test::AppTest {};
 
 TEST_F(TrayMenuTest, OnANewDatabaseEveryModuleIsAGreyedLine) {
-    const Menu expected = around({
-        item("noop:window_manager", "\u25CB Window Manager (disattivato)", false),
-        item("noop:launcher", "\u25CB Launcher (disattivato)", false),
-        item("noop:clipboard_manager", "\u25CB Clipboard Manager (disattivato)", false),
-        item("noop:snippet_manager", "\u25CB Snippet Manager (disattivato)", false),
-        item("noop:shelf", "\u25CB Shelf (disattivato)", false),
-        item("noop:quick_task_capture", "\u25CB Quick Task Capture (disattivato)", false),
-        item("noop:pomodoro_timer", "\u25CB Pomodoro Timer (disattivato)", false),
-        item("noop:emoji_picker", "\u25CB Emoji & Simboli (disattivato)", false),
-        item("noop:dev_scratchpad", "\u25CB Dev Scratchpad (disattivato)", false),
-    });
+    std::vector<MenuItem> lines;
+    for (const modules::Module* module : modules::table()) {
+        const std::string id(module->id);
+        const std::string name(module->display_name);
+        lines.push_back(item("noop:" + id, "\u25CB " + name + " (disattivato)", false));
+    }
+    const Menu expected = around(lines);
     EXPECT_EQ(tray_menu(), expected);
     EXPECT_EQ(tray::build_menu(), expected);
+    EXPECT_EQ(expected[2], item("noop:window_manager", "\u25CB Window Manager (disattivato)", false));
 }
 
 TEST_F(TrayMenuTest, ModulesThatAreOnOfferTheirPanelWithItsHotkeyOrShowABlackCircle) {
     for (const modules::Module* module : modules::table()) {
         enable(std::string(module->id));
     }
-    EXPECT_EQ(tray_menu(),
-              around({
-                  item("noop:window_manager", "\u25CF Window Manager", false),
-                  item("open:launcher", "Apri Launcher", true, "cmd+Space"),
-                  item("open:clipboard_manager", "Apri Clipboard Manager", true, "ctrl+alt+KeyV"),
-                  item("noop:snippet_manager", "\u25CF Snippet Manager", false),
-                  item("open:shelf", "Apri Shelf", true, "ctrl+alt+KeyS"),
-                  item("open:quick_task_capture", "Apri Quick Task Capture", true, "ctrl+alt+KeyT"),
-                  item("noop:pomodoro_timer", "\u25CF Pomodoro Timer", false),
-                  item("open:emoji_picker", "Apri Emoji & Simboli", true, "ctrl+alt+KeyE"),
-                  item("open:dev_scratchpad", "Apri Dev Scratchpad", true, "ctrl+alt+KeyH"),
-              }));
+    const Menu menu = tray_menu();
+    ASSERT_EQ(menu.size(), modules::table().size() + 6);
+    std::size_t at = 2;
+    for (const modules::Module* module : modules::table()) {
+        const std::string id(module->id);
+        const std::string name(module->display_name);
+        if (module->panel) {
+            EXPECT_EQ(menu[at], item("open:" + id, "Apri " + name, true, menu[at].accelerator)) << id;
+            EXPECT_TRUE(menu[at].accelerator) << id << ": every panel's hotkey is shown";
+        } else {
+            EXPECT_EQ(menu[at], item("noop:" + id, "\u25CF " + name, false)) << id;
+        }
+        ++at;
+    }
+    EXPECT_EQ(around({}).back(), menu.back());
+    EXPECT_EQ(menu[3], item("open:launcher", "Apri Launcher", true, "cmd+Space"));
+    EXPECT_EQ(menu[4], item("open:clipboard_manager", "Apri Clipboard Manager", true, "ctrl+alt+KeyV"));
+    EXPECT_EQ(menu[6], item("open:shelf", "Apri Shelf", true, "ctrl+alt+KeyS"));
 }
 
 TEST_F(TrayMenuTest, PanelAcceleratorsFollowTheStoredSpecEvenWhenItCouldNotBeRegistered) {
@@ -90,23 +93,13 @@ TEST_F(TrayMenuTest, PanelAcceleratorsFollowTheStoredSpecEvenWhenItCouldNotBeReg
     }
 }
 
-TEST_F(TrayMenuTest, DisplayNamesOfTheNineModulesAndOfAnythingElse) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"window_manager", "Window Manager"},
-        {"launcher", "Launcher"},
-        {"clipboard_manager", "Clipboard Manager"},
-        {"snippet_manager", "Snippet Manager"},
-        {"shelf", "Shelf"},
-        {"quick_task_capture", "Quick Task Capture"},
-        {"pomodoro_timer", "Pomodoro Timer"},
-        {"emoji_picker", "Emoji & Simboli"},
-        {"dev_scratchpad", "Dev Scratchpad"},
-        {"Shelf", "Modulo"},
-        {"", "Modulo"},
-        {"clipboard", "Modulo"},
-    };
-    for (const auto& [id, name] : cases) {
-        EXPECT_EQ(tray::display_name(id), name) << id;
+TEST_F(TrayMenuTest, DisplayNamesOfEveryModuleAndOfAnythingElse) {
+    for (const modules::Module* module : modules::table()) {
+        EXPECT_EQ(tray::display_name(std::string(module->id)), module->display_name);
+    }
+    EXPECT_EQ(tray::display_name("emoji_picker"), "Emoji & Simboli");
+    for (const char* other : {"Shelf", "", "clipboard"}) {
+        EXPECT_EQ(tray::display_name(other), "Modulo") << other;
     }
 }
 
@@ -123,12 +116,12 @@ TEST_F(TrayMenuTest, ChoosingSettingsShowsAndFocusesTheSettingsWindow) {
 }
 
 TEST_F(TrayMenuTest, ChoosingAPanelItemTogglesThatPanel) {
-    const std::pair<const char*, const char*> panels[] = {
-        {"launcher", "launcher"},  {"clipboard_manager", "clipboard"},
-        {"shelf", "shelf"},        {"quick_task_capture", "quick_task"},
-        {"emoji_picker", "emoji"}, {"dev_scratchpad", "scratchpad"},
-    };
-    for (const auto& [module, label] : panels) {
+    for (const modules::Module* row : modules::table()) {
+        if (!row->panel) {
+            continue;
+        }
+        const std::string module(row->id);
+        const std::string& label = row->panel->label;
         enable(module);
         const std::string id = std::string("open:") + module;
         ASSERT_TRUE(fake::tray::select("brumeta-tray", id)) << id;

@@ -100,11 +100,13 @@ TEST_F(WindowManagerTest, WithoutAccessibilityTheLineIsWrittenAndHotkeysStillReg
 
 TEST_F(WindowManagerTest, ASessionWhereNoProgramMovesWindowsSaysSoWithoutBlamingAPermission) {
     fake::accessibility::set_trusted(false);
-    fake::accessibility::set_control_unavailable("non disponibile in questa sessione Wayland: niente");
+    fake::session::set_display(platform::session::Display::wayland);
+    fake::accessibility::withhold_control(true);
     ::testing::internal::CaptureStderr();
     enable("window_manager");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[brumeta] Window Manager non disponibile in questa sessione Wayland: niente\n");
+              "[brumeta] Window Manager non disponibile in questa sessione Wayland: il desktop non lascia "
+              "spostare le finestre delle altre applicazioni\n");
 }
 
 TEST_F(WindowManagerTest, HotkeysSnapTheFocusedWindowOnTheWorkArea) {

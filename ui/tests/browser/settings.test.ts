@@ -47,10 +47,8 @@ describe('settings view against the devhost', () => {
     );
     expect(await page.locator('.module-name:disabled').count()).toBe(9);
     await page.waitForSelector('[data-kind]');
-    expect(await page.locator('[data-kind] > span:first-child').allTextContents()).toEqual([
-      'Accessibility',
-      'Registrazione schermo',
-    ]);
+    // Like Linux, the devhost's system has no screen-recording permission to list.
+    expect(await page.locator('[data-kind] > span:first-child').allTextContents()).toEqual(['Accessibility']);
     // The devhost's desktop is an X11 session with a tray: everything works.
     await page.waitForSelector('[data-capability]');
     expect(

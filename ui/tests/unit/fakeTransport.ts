@@ -1,6 +1,7 @@
 import { CommandError, type Args, type Surface, type Transport, type Unsubscribe } from '../../src/transport';
 import type { HotkeySpec, ModuleDetails, ModuleInfo } from '../../src/types';
 import { MODULE_VIEWS } from '../../src/views/modules';
+import moduleDetails from './moduleDetails.json';
 
 export interface Call {
   cmd: string;
@@ -99,38 +100,11 @@ export class FakeTransport implements Transport {
 /** Every module, in the order of the front end's table (the core's registry order). */
 export const MODULE_IDS = MODULE_VIEWS.map((m) => m.id);
 
-const ctrlAltKeys = (first: string[]): string[] => [...first, 'Space', 'Backquote'];
-
-/** The core's answer to list_module_details, as a fresh core gives it. */
-export const MODULE_DETAILS: ModuleDetails[] = [
-  {
-    id: 'window_manager',
-    display_name: 'Window Manager',
-    offered_keys: [
-      'ArrowLeft',
-      'ArrowRight',
-      'ArrowUp',
-      'ArrowDown',
-      'KeyU',
-      'KeyI',
-      'KeyJ',
-      'KeyK',
-      'KeyD',
-      'KeyF',
-      'KeyG',
-      'Enter',
-      'Backquote',
-    ],
-  },
-  { id: 'launcher', display_name: 'Launcher', offered_keys: ['Space', 'ArrowLeft', 'ArrowRight', 'Enter', 'Backquote'] },
-  { id: 'clipboard_manager', display_name: 'Clipboard Manager', offered_keys: ctrlAltKeys(['KeyV', 'KeyC']) },
-  { id: 'snippet_manager', display_name: 'Snippet Manager', offered_keys: ctrlAltKeys(['KeyN']) },
-  { id: 'shelf', display_name: 'Shelf', offered_keys: ctrlAltKeys(['KeyS', 'KeyD']) },
-  { id: 'quick_task_capture', display_name: 'Quick Task Capture', offered_keys: ctrlAltKeys(['KeyT', 'Enter']) },
-  { id: 'pomodoro_timer', display_name: 'Pomodoro Timer', offered_keys: ctrlAltKeys(['KeyP']) },
-  { id: 'emoji_picker', display_name: 'Emoji & Simboli', offered_keys: ctrlAltKeys(['KeyE']) },
-  { id: 'dev_scratchpad', display_name: 'Dev Scratchpad', offered_keys: ctrlAltKeys(['KeyH', 'KeyJ']) },
-];
+/**
+ * The core's answer to list_module_details, as a fresh core gives it: recorded from the core,
+ * which the devhost contract test checks it against.
+ */
+export const MODULE_DETAILS: ModuleDetails[] = moduleDetails;
 
 export function modules(...enabled: string[]): ModuleInfo[] {
   return MODULE_IDS.map((id) => ({ id, enabled: enabled.includes(id) }));

@@ -6,6 +6,7 @@ import { PanelFrame } from '../../widgets/PanelFrame';
 import { usePanel } from '../../widgets/usePanel';
 import { rowStep, useScrolledIntoView, useSelectableList } from '../../widgets/useSelectableList';
 import '../../styles/panels-small.css';
+import './shelf.css';
 
 /** The last part of a path after its final "/". */
 export function fileName(path: string): string {
