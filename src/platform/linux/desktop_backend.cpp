@@ -4,6 +4,7 @@
 
 #include "platform/click_outside.hpp"
 #include "platform/linux/gnome_shell_extension.hpp"
+#include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/kwin_scripting.hpp"
 #include "platform/linux/offered_features.hpp"
 #include "platform/linux/portal_global_shortcuts.hpp"
@@ -163,8 +164,14 @@ std::optional<std::string> keyboard::focused_window_class() {
     return desktop_backend().keyboard.focused_window_class();
 }
 
+// The backend reports every press on the main thread; a press on one of our own windows is not
+// outside and goes no further.
 void click_outside::install(std::function<void(Point)> on_click) {
-    desktop_backend().click_outside.install(std::move(on_click));
+    desktop_backend().click_outside.install([on_click = std::move(on_click)](Point p) {
+        if (on_click && !linux_desktop::point_on_our_windows(p.x, p.y)) {
+            on_click(p);
+        }
+    });
 }
 
 std::int64_t pasteboard::change_count() {

@@ -90,7 +90,8 @@ struct ClipboardBackend {
     bool (*write_png)(const std::string&) = nullptr;
 };
 
-// Clicks outside our windows; not needed where losing the focus hides a panel.
+// Clicks outside our windows; not needed where losing the focus hides a panel. The handler gets
+// every press, on the main thread; the seam function drops those on our own windows.
 struct ClickOutsideBackend {
     const char* means = "none";
     bool available = false;

@@ -1,6 +1,7 @@
 // Click-outside monitor: the RECORD extension reports every button press on the display to
 // a thread of ours (its own connections; the data connection blocks inside the extension).
-// Presses are handed to the main thread, which drops those that land on our own windows.
+// Presses are handed to the handler on the main thread; the shell's seam function drops those
+// that land on our own windows (desktop_backend.cpp).
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -12,7 +13,6 @@
 #include "platform/click_outside.hpp"
 #include "platform/linux/desktop_backend.hpp"
 #include "platform/linux/display_scale.hpp"
-#include "platform/linux/gtk_windows.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "platform/process.hpp"
 
@@ -32,10 +32,9 @@ void deliver(int root_x, int root_y) {
     const double scale = linux_desktop::display_scale();
     const double x = root_x / scale;
     const double y = root_y / scale;
-    if (linux_desktop::point_on_our_windows(x, y) || !handler()) {
-        return;
+    if (handler()) {
+        handler()(Point{x, y});
     }
-    handler()(Point{x, y});
 }
 
 void on_recorded(XPointer /*closure*/, XRecordInterceptData* data) {
