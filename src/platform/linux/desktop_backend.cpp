@@ -103,20 +103,8 @@ const ShellSurfaceBackend& shell_surfaces() {
 
 using linux_desktop::desktop_backend;
 
-bool session::is_wayland() {
-    return linux_desktop::session_choice().wayland_session;
-}
-
 bool session::can_post_keys() {
     return desktop_backend().keyboard.typing;
-}
-
-session::Display session::display() {
-    const auto& choice = linux_desktop::session_choice();
-    if (choice.protocol == linux_desktop::DisplayProtocol::wayland) {
-        return Display::wayland;
-    }
-    return choice.wayland_session ? Display::xwayland : Display::x11;
 }
 
 std::expected<std::shared_ptr<hotkey_facility::Manager>, std::string> hotkey_facility::create_manager() {

@@ -8,6 +8,8 @@
 
 #include <wayland-client.h>
 
+#include "platform/session.hpp"
+
 namespace brumeta::platform::linux_desktop {
 namespace {
 
@@ -62,3 +64,20 @@ bool desktop_is(const SessionChoice& session, const std::string& name) {
 }
 
 } // namespace brumeta::platform::linux_desktop
+
+namespace brumeta::platform {
+
+// The session seam's answers that follow from the choice alone.
+bool session::is_wayland() {
+    return linux_desktop::session_choice().wayland_session;
+}
+
+session::Display session::display() {
+    const auto& choice = linux_desktop::session_choice();
+    if (choice.protocol == linux_desktop::DisplayProtocol::wayland) {
+        return Display::wayland;
+    }
+    return choice.wayland_session ? Display::xwayland : Display::x11;
+}
+
+} // namespace brumeta::platform
