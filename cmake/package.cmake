@@ -23,7 +23,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Tutti i dati restano sul computer, in un solo file SQLite.")
 
 # Depends: the libraries the executable links, as dpkg-shlibdeps finds them, plus WebKitGTK,
-# which the shell opens at run time (src/platform/linux/webkit_api.cpp) and so is not among them.
+# which the shell opens at run time (src/platform/linux/shell/webkit_api.cpp) and so is not
+# among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0")
 # Quick task capture runs Taskwarrior's `task`; everything else works without it.

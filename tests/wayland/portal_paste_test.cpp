@@ -13,8 +13,8 @@
 #include "main_loop_wait.hpp"
 #include "platform/desktop_offers.hpp"
 #include "platform/key_consent.hpp"
-#include "platform/linux/main_thread.hpp"
-#include "platform/linux/portal_remote_desktop.hpp"
+#include "platform/linux/glib/main_thread.hpp"
+#include "platform/linux/portals/portal_remote_desktop.hpp"
 
 namespace brumeta::test_wayland {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "headless_compositor.hpp"
 #include "main_loop_wait.hpp"
-#include "platform/linux/main_thread.hpp"
-#include "platform/linux/portal_global_shortcuts.hpp"
+#include "platform/linux/glib/main_thread.hpp"
+#include "platform/linux/portals/portal_global_shortcuts.hpp"
 
 namespace brumeta::test_wayland {
 namespace {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/linux/desktop_session.hpp"
+#include "platform/linux/session/desktop_session.hpp"
 
 namespace brumeta::platform::linux_desktop {
 namespace {

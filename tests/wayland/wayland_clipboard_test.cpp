@@ -14,9 +14,9 @@
 
 #include "clipboard/history_store.hpp"
 #include "headless_compositor.hpp"
-#include "platform/linux/sway_ipc.hpp"
-#include "platform/linux/wayland_data_control.hpp"
-#include "platform/linux/wayland_virtual_keyboard.hpp"
+#include "platform/linux/compositors/sway_ipc.hpp"
+#include "platform/linux/wayland/wayland_data_control.hpp"
+#include "platform/linux/wayland/wayland_virtual_keyboard.hpp"
 #include "process.hpp"
 
 namespace brumeta::test_wayland {

@@ -14,7 +14,7 @@
 #include "platform/accessibility.hpp"
 #include "platform/hotkey_facility.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/linux/main_thread.hpp"
+#include "platform/linux/glib/main_thread.hpp"
 #include "platform/session.hpp"
 #include "platform/shell.hpp"
 #include "platform/tray.hpp"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "argument_corpus.hpp"
-#include "platform/linux/web_process_environment.hpp"
+#include "platform/linux/services/web_process_environment.hpp"
 #include "platform/workspace.hpp"
 #include "x11_test_support.hpp"
 

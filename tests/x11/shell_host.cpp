@@ -7,7 +7,7 @@
 #include "app/login_item_requests.hpp"
 #include "clipboard/history_store.hpp"
 #include "db/data_dir.hpp"
-#include "platform/linux/page_script.hpp"
+#include "platform/linux/shell/page_script.hpp"
 #include "windows/windows.hpp"
 #include "x11_test_support.hpp"
 

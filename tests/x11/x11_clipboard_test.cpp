@@ -16,7 +16,7 @@
 #include "db/connection.hpp"
 #include "paste/paste.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/linux/main_thread.hpp"
+#include "platform/linux/glib/main_thread.hpp"
 #include "platform/pasteboard.hpp"
 #include "snippets/expansion.hpp"
 #include "snippets/store.hpp"

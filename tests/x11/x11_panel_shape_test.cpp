@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/page_script.hpp"
+#include "platform/linux/shell/page_script.hpp"
 #include "platform/shell.hpp"
 #include "shell_host.hpp"
 #include "window_manager/windows.hpp"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/click_outside.hpp"
-#include "platform/linux/image_scope.hpp"
-#include "platform/linux/page_script.hpp"
+#include "platform/linux/shell/image_scope.hpp"
+#include "platform/linux/shell/page_script.hpp"
 #include "platform/shell.hpp"
 #include "shell_host.hpp"
 #include "x11_test_support.hpp"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/main_thread.hpp"
+#include "platform/linux/glib/main_thread.hpp"
 #include "platform/tray.hpp"
 #include "shell_host.hpp"
 #include "sni_client.hpp"

@@ -5,7 +5,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
-#include "platform/linux/desktop_entry.hpp"
+#include "platform/linux/services/desktop_entry.hpp"
 #include "platform/login_item.hpp"
 #include "x11_test_support.hpp"
 

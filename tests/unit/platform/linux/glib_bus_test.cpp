@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/glib/bus.hpp"
-#include "platform/linux/portal_request.hpp"
+#include "platform/linux/portals/portal_request.hpp"
 
 namespace brumeta::platform::linux_desktop::glib {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/memory_pressure.hpp"
+#include "platform/linux/services/memory_pressure.hpp"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "argument_corpus.hpp"
 #include "db/connection.hpp"
 #include "db/data_dir.hpp"
-#include "platform/linux/web_process_environment.hpp"
+#include "platform/linux/services/web_process_environment.hpp"
 #include "platform/task_store.hpp"
 #include "quick_task/capture.hpp"
 #include "quick_task/store.hpp"

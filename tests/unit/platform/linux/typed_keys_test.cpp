@@ -1,4 +1,4 @@
-#include "platform/linux/typed_keys.hpp"
+#include "platform/linux/keyboard/typed_keys.hpp"
 
 #include <string>
 #include <vector>
