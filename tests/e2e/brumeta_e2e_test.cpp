@@ -143,6 +143,9 @@ TEST_F(Brumeta, AGigabyteCopyIsPassedOverAndTheNextCopyLands) {
     std::ofstream(copied) << "prima";
     ASSERT_EQ(x11_test::run({"xclip", "-selection", "clipboard", "-i", copied.string()}), 0);
     ASSERT_TRUE(eventually([&] { return newest_clipboard_text() == "prima"; }, 10s)) << app.error_output();
+    // What an earlier test left on the clipboard may be in the history already: count from here.
+    const auto before = query_rows("SELECT count(*) FROM clipboard_items");
+    ASSERT_EQ(before.size(), 1U);
     const auto idle = test_process::memory_kib(app.pid(), "VmRSS");
     ASSERT_TRUE(idle);
     {
@@ -161,7 +164,11 @@ TEST_F(Brumeta, AGigabyteCopyIsPassedOverAndTheNextCopyLands) {
     const auto peak = test_process::memory_kib(app.pid(), "VmHWM");
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak - *idle, 200 * 1024) << "KiB above the idle size";
-    EXPECT_EQ(query_rows("SELECT count(*) FROM clipboard_items"), std::vector<std::string>{"2"});
+    EXPECT_EQ(query_rows("SELECT count(*) FROM clipboard_items"),
+              std::vector<std::string>{std::to_string(std::stoi(before.front()) + 1)});
+    EXPECT_EQ(query_rows("SELECT count(*) FROM clipboard_items WHERE length(content) > 100"),
+              std::vector<std::string>{"0"})
+        << "a part of the huge copy was stored";
     // One line, once, and nothing else.
     quit_from_tray(app, *tray, "[brumeta] appunti: la copia supera i 32 MiB e non entra nella cronologia\n");
 }

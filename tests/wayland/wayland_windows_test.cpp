@@ -311,13 +311,15 @@ TEST(WaylandWindows, ALayoutPutsTheWindowsOfTwoApplicationsBack) {
     ax::set_frames({{*a, rect(a_saved)}, {*b, rect(b_saved)}});
     ASSERT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == b_saved; }))
         << testing::PrintToString(frame_of(app_b, "b-due"));
-    ASSERT_TRUE(window_manager::layouts::save("lavoro"));
+    const auto saved = window_manager::layouts::save("lavoro");
+    ASSERT_TRUE(saved) << saved.error();
     const auto id = window_manager::layouts::list()->at(0).id;
 
     const Frame a_moved = within(area, {700, 300, 400, 300});
     ax::set_frames({{*a, rect(a_moved)}, {*b, rect(within(area, {100, 100, 300, 300}))}});
     ASSERT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == a_moved; }));
-    ASSERT_TRUE(window_manager::layouts::apply(id));
+    const auto applied = window_manager::layouts::apply(id);
+    ASSERT_TRUE(applied) << applied.error();
     EXPECT_TRUE(eventually([&] { return frame_of(app_a, "a-tre") == a_saved; }))
         << testing::PrintToString(frame_of(app_a, "a-tre"));
     EXPECT_TRUE(eventually([&] { return frame_of(app_b, "b-due") == b_saved; }))

@@ -112,8 +112,10 @@ const linux_desktop::WindowControlBackend linux_desktop::gnome_extension_window_
     .apply = apply,
     .activate = activate,
     .work_area = work_area,
-    // The shell applies a new frame asynchronously, when the window has drawn at its new size.
-    .pace = {.settle = std::chrono::milliseconds(500),
+    // The shell applies a new frame asynchronously, when the window has drawn at its new size:
+    // on a loaded machine that took longer than a second, so a layout was reported as not put
+    // back although it was a moment later. The wait ends as soon as every frame is there.
+    .pace = {.settle = std::chrono::milliseconds(2000),
              .poll = std::chrono::milliseconds(5),
              .attempts = 2,
              .resize_by_difference = false},
