@@ -1,6 +1,7 @@
 # Optimisation and debug information per part of the build, for the default configuration
 # (RelWithDebInfo). A cold build spends its time generating and describing code, not parsing:
-#  - the app, its libraries and the benchmarks: -O2 -g, as shipped and as measured;
+#  - the app, its libraries and the benchmarks: -O2 as shipped and as measured, with line tables
+#    only (the package strips debug information; full -g made each file a fifth slower to build);
 #  - the test programs (brumeta_test_program_flags() in their folders): -O0 with line tables
 #    only, so backtraces keep file and line; their own code is never what a test measures, and
 #    the core they link keeps -O2;
@@ -11,6 +12,10 @@
 set(brumeta_flags_given OFF)
 if(NOT CMAKE_CXX_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g -DNDEBUG")
   set(brumeta_flags_given ON)
+endif()
+if(NOT brumeta_flags_given)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 endif()
 
 if(BRUMETA_SANITIZE AND NOT brumeta_flags_given)
