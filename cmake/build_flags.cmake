@@ -1,6 +1,7 @@
 # Optimisation and debug information per part of the build, for the default configuration
 # (RelWithDebInfo). A cold build spends its time generating and describing code, not parsing:
-#  - the app, its libraries and the benchmarks: -O2 -g, as shipped and as measured;
+#  - the app, its libraries and the benchmarks: -O2 as shipped and as measured, with line tables
+#    only (the package strips debug information; full -g made each file a fifth slower to build);
 #  - the test programs (brumeta_test_program_flags() in their folders): -O0 with line tables
 #    only, so backtraces keep file and line; their own code is never what a test measures, and
 #    the core they link keeps -O2;
@@ -11,6 +12,10 @@
 set(brumeta_flags_given OFF)
 if(NOT CMAKE_CXX_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g -DNDEBUG")
   set(brumeta_flags_given ON)
+endif()
+if(NOT brumeta_flags_given)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 endif()
 
 if(BRUMETA_SANITIZE AND NOT brumeta_flags_given)
@@ -28,3 +33,12 @@ macro(brumeta_test_program_flags)
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O0 -g1 -DNDEBUG")
   endif()
 endmacro()
+
+# The sanitizer and fuzzing trees are built for their suites alone and never read by clang-tidy:
+# their sources are compiled sixteen to a unit, which parses the shared headers and generates
+# the JSON templates once per batch rather than once per file (a cold ASan tree took 24 minutes
+# on two cores file by file). A value given on the command line is kept.
+if((BRUMETA_SANITIZE OR BRUMETA_FUZZ) AND NOT DEFINED CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()

@@ -5,7 +5,7 @@
 namespace brumeta::snippets::snippet_file {
 namespace {
 
-namespace sectioned_text = file_transfer::sectioned_text;
+namespace sectioned_text = brumeta::file_transfer::sectioned_text;
 
 constexpr std::string_view explanation =
     "# Snippet di brumeta (testo UTF-8).\n"

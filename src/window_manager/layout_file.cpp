@@ -11,7 +11,7 @@
 namespace brumeta::window_manager::layout_file {
 namespace {
 
-namespace sectioned_text = file_transfer::sectioned_text;
+namespace sectioned_text = brumeta::file_transfer::sectioned_text;
 
 constexpr std::string_view explanation =
     "# Layout di brumeta (testo UTF-8).\n"

@@ -7,7 +7,7 @@
 namespace brumeta::launcher {
 namespace {
 
-struct Case {
+struct Conversion {
     const char* text;
     const char* label;
     double value;
@@ -15,7 +15,7 @@ struct Case {
 };
 
 TEST(UnitsTest, ConvertsWithinEachTable) {
-    const Case cases[] = {
+    const Conversion cases[] = {
         {"10 km in mi", "mi", 6.2137119223733395, "6.2137 mi"},
         {"100 USD to EUR", "EUR", 92, "92.0000 EUR"},
         {"100 eur in usd", "USD", 100 / 0.92, "108.6957 USD"},

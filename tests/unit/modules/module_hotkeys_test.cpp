@@ -15,7 +15,7 @@ using test::exec_sql;
 using test::Json;
 using test::query_text;
 
-HotkeySpec ctrl_alt(const char* key) {
+HotkeySpec ctrl_alt_spec(const char* key) {
     return {true, true, false, false, key};
 }
 
@@ -58,15 +58,15 @@ const Panel panels[] = {
      "launcher://opened",
      {false, false, false, true, "Space"}},
     {"clipboard_manager", "clipboard_get_hotkey", "clipboard_set_hotkey", "clipboard_hide",
-     "clipboard_manager.hotkey", "clipboard", "clipboard://opened", ctrl_alt("KeyV")},
+     "clipboard_manager.hotkey", "clipboard", "clipboard://opened", ctrl_alt_spec("KeyV")},
     {"shelf", "shelf_get_hotkey", "shelf_set_hotkey", "shelf_hide", "shelf.hotkey", "shelf", "shelf://opened",
-     ctrl_alt("KeyS")},
+     ctrl_alt_spec("KeyS")},
     {"quick_task_capture", "quick_task_get_hotkey", "quick_task_set_hotkey", "quick_task_hide",
-     "quick_task_capture.hotkey", "quick_task", "quick_task://opened", ctrl_alt("KeyT")},
+     "quick_task_capture.hotkey", "quick_task", "quick_task://opened", ctrl_alt_spec("KeyT")},
     {"emoji_picker", "emoji_get_hotkey", "emoji_set_hotkey", "emoji_hide", "emoji_picker.hotkey", "emoji",
-     "emoji://opened", ctrl_alt("KeyE")},
+     "emoji://opened", ctrl_alt_spec("KeyE")},
     {"dev_scratchpad", "scratchpad_get_hotkey", "scratchpad_set_hotkey", "scratchpad_hide",
-     "dev_scratchpad.hotkey", "scratchpad", "scratchpad://opened", ctrl_alt("KeyH")},
+     "dev_scratchpad.hotkey", "scratchpad", "scratchpad://opened", ctrl_alt_spec("KeyH")},
 };
 
 void PrintTo(const Panel& panel, std::ostream* out) {
@@ -143,8 +143,8 @@ TEST_F(ModuleBindingTest, ModulesWithoutAPanelBindTheirHotkeyWithoutTouchingAnyW
         HotkeySpec default_spec;
     };
     const Case cases[] = {
-        {"snippet_manager", "snippets_get_hotkey", "snippets_set_hotkey", ctrl_alt("KeyN")},
-        {"pomodoro_timer", "pomodoro_get_hotkey", "pomodoro_set_hotkey", ctrl_alt("KeyP")},
+        {"snippet_manager", "snippets_get_hotkey", "snippets_set_hotkey", ctrl_alt_spec("KeyN")},
+        {"pomodoro_timer", "pomodoro_get_hotkey", "pomodoro_set_hotkey", ctrl_alt_spec("KeyP")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call(c.get).dump(), to_json(c.default_spec).dump()) << c.module;
@@ -166,13 +166,13 @@ TEST_F(ModuleBindingTest, ACombinationTakenElsewhereIsLoggedWithTheModulesOwnLin
         const char* line;
     };
     const Case cases[] = {
-        {"clipboard_manager", ctrl_alt("KeyV"), "[brumeta] hotkey clipboard manager non registrabile: "},
-        {"snippet_manager", ctrl_alt("KeyN"), "[brumeta] hotkey snippet manager non registrabile: "},
-        {"shelf", ctrl_alt("KeyS"), "[brumeta] hotkey shelf non registrabile: "},
-        {"quick_task_capture", ctrl_alt("KeyT"), "[brumeta] hotkey quick task capture non registrabile: "},
-        {"pomodoro_timer", ctrl_alt("KeyP"), "[brumeta] hotkey pomodoro non registrabile: "},
-        {"emoji_picker", ctrl_alt("KeyE"), "[brumeta] hotkey emoji picker non registrabile: "},
-        {"dev_scratchpad", ctrl_alt("KeyH"), "[brumeta] hotkey dev scratchpad non registrabile: "},
+        {"clipboard_manager", ctrl_alt_spec("KeyV"), "[brumeta] hotkey clipboard manager non registrabile: "},
+        {"snippet_manager", ctrl_alt_spec("KeyN"), "[brumeta] hotkey snippet manager non registrabile: "},
+        {"shelf", ctrl_alt_spec("KeyS"), "[brumeta] hotkey shelf non registrabile: "},
+        {"quick_task_capture", ctrl_alt_spec("KeyT"), "[brumeta] hotkey quick task capture non registrabile: "},
+        {"pomodoro_timer", ctrl_alt_spec("KeyP"), "[brumeta] hotkey pomodoro non registrabile: "},
+        {"emoji_picker", ctrl_alt_spec("KeyE"), "[brumeta] hotkey emoji picker non registrabile: "},
+        {"dev_scratchpad", ctrl_alt_spec("KeyH"), "[brumeta] hotkey dev scratchpad non registrabile: "},
     };
     for (const auto& c : cases) {
         fake::hotkeys::occupy(*c.default_spec.to_hotkey());
@@ -200,7 +200,7 @@ TEST_F(ModuleBindingTest, AnUnreadableStoredValueMeansTheDefaultAndIsLeftInPlace
     for (const char* stored : {R"({"alt":"yes","key":"KeyD"})", R"({"ctrl":true})", "KeyD", ""}) {
         exec_sql(std::string("INSERT OR REPLACE INTO app_settings (key, value) VALUES ('shelf.hotkey', '") +
                  stored + "')");
-        EXPECT_EQ(call("shelf_get_hotkey"), to_json(ctrl_alt("KeyS"))) << stored;
+        EXPECT_EQ(call("shelf_get_hotkey"), to_json(ctrl_alt_spec("KeyS"))) << stored;
         enable("shelf");
         EXPECT_EQ(held_by("shelf"), std::vector<std::string>{"ctrl+alt+KeyS"}) << stored;
         enable("shelf", false);
@@ -209,7 +209,7 @@ TEST_F(ModuleBindingTest, AnUnreadableStoredValueMeansTheDefaultAndIsLeftInPlace
 }
 
 TEST_F(ModuleBindingTest, ACombinationSharedByTwoModulesStaysWithItsHolderUntilTheNextStart) {
-    const HotkeySpec shared = ctrl_alt("KeyS");
+    const HotkeySpec shared = ctrl_alt_spec("KeyS");
     enable("shelf");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(call("clipboard_set_hotkey", {{"spec", to_json(shared)}}), Json(nullptr));
