@@ -6,7 +6,8 @@ the NOLINT marks), its compile flags,
 the checks in .clang-tidy, the clang-tidy version and the extra arguments. The tree's own path is
 taken out first, so that another clone of the same sources finds the same keys.
 
-  tidy_unchanged.py split BUILD_DIR CACHE_DIR EXTRA...   prints "<key> <file>" for each source
+  TIDY=clang-tidy-N tidy_unchanged.py split BUILD_DIR CACHE_DIR EXTRA...
+                                                          prints "<key> <file>" for each source
                                                           not yet found clean; the rest are
                                                           counted on standard error
   tidy_unchanged.py keep CACHE_DIR KEY                   records KEY as found clean
@@ -49,7 +50,7 @@ def split(build, cache, extra):
         entries = {os.path.realpath(e["file"]): e for e in json.load(f)}
     with open(".clang-tidy", "rb") as f:
         config = f.read()
-    version = subprocess.run(["clang-tidy-16", "--version"], capture_output=True).stdout
+    version = subprocess.run([os.environ.get("TIDY", "clang-tidy"), "--version"], capture_output=True).stdout
     def key_of(source):
         entry = entries.get(os.path.realpath(source))
         text = preprocessed(entry, root) if entry else None

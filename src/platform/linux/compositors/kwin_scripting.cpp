@@ -216,8 +216,9 @@ std::optional<nlohmann::json> run(const std::string& body) {
         std::scoped_lock lock(c.mutex);
         c.waiting_token.clear();
     }
-    call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
-              g_variant_new("(s)", name.c_str()), nullptr);
+    // A script KWin failed to unload has already answered; it is gone at KWin's next start.
+    (void)call_kwin(c.bus, "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+                    g_variant_new("(s)", name.c_str()), nullptr);
     std::error_code ignored;
     fs::remove(file, ignored);
     if (!reply) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include <sys/random.h>
 
@@ -105,10 +106,10 @@ std::string random_token() {
             }
         }
     }
-    static constexpr char digits[] = "0123456789abcdef";
+    static constexpr std::string_view digits = "0123456789abcdef";
     std::string token;
     for (const unsigned char byte : bytes) {
-        token += digits[byte >> 4U];
+        token += digits[(byte >> 4U) & 0xfU];
         token += digits[byte & 0xfU];
     }
     return token;

@@ -8,7 +8,9 @@ extern char** environ;
 namespace brumeta::platform::linux_desktop {
 namespace {
 
-constexpr std::string_view optimising_jit = "JSC_useDFGJIT";
+// A literal, so .data() is a C string for getenv and setenv.
+constexpr char optimising_jit_name[] = "JSC_useDFGJIT";
+constexpr std::string_view optimising_jit = optimising_jit_name;
 
 // Set once at start, before any other thread exists; read when the app launches a program.
 bool set_here = false;
@@ -21,10 +23,10 @@ bool web_process_only(std::string_view entry) {
 } // namespace
 
 void prepare_web_process_environment() {
-    if (std::getenv(optimising_jit.data()) != nullptr) {
+    if (std::getenv(optimising_jit_name) != nullptr) {
         return;
     }
-    setenv(optimising_jit.data(), "false", 1);
+    setenv(optimising_jit_name, "false", 1);
     set_here = true;
 }
 
@@ -40,7 +42,7 @@ std::vector<std::string> launched_program_environment() {
 
 void keep_web_process_environment_out(GAppLaunchContext* context) {
     if (context != nullptr && set_here) {
-        g_app_launch_context_unsetenv(context, optimising_jit.data());
+        g_app_launch_context_unsetenv(context, optimising_jit_name);
     }
 }
 

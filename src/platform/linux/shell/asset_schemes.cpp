@@ -3,6 +3,7 @@
 #include "platform/linux/shell/asset_schemes.hpp"
 #include "platform/linux/shell/webkit_api.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -46,7 +47,8 @@ const char* mime_type(std::string_view path) {
     };
     const auto ext = extension_of(path);
     for (const auto& [name, type] : types) {
-        if (g_ascii_strncasecmp(name.data(), ext.data(), ext.size()) == 0 && name.size() == ext.size()) {
+        if (std::ranges::equal(name, ext,
+                               [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); })) {
             return type;
         }
     }

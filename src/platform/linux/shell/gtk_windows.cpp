@@ -139,7 +139,8 @@ void create_window(ShellWindow& w) {
     gtk_window_set_skip_taskbar_hint(w.window, TRUE);
     gtk_window_set_skip_pager_hint(w.window, TRUE);
     if (spec.min_width > 0 || spec.min_height > 0) {
-        GdkGeometry hints{};
+        // Only the size hints are set; GDK reads the gravity only with GDK_HINT_WIN_GRAVITY.
+        GdkGeometry hints{}; // NOLINT(bugprone-invalid-enum-default-initialization)
         hints.min_width = spec.min_width;
         hints.min_height = spec.min_height;
         gtk_window_set_geometry_hints(w.window, nullptr, &hints, GDK_HINT_MIN_SIZE);

@@ -440,7 +440,9 @@ std::expected<void, std::string> register_hotkey(Manager& /*manager*/, const Hot
 
 void unregister_hotkey(Manager& /*manager*/, const Hotkey& hotkey) {
     if (Listener* listener = running_listener()) {
-        listener->call([listener, hotkey] { return listener->ungrab(hotkey); });
+        // A key the server would not release stays grabbed until the listener's connection
+        // closes; there is no one to tell.
+        (void)listener->call([listener, hotkey] { return listener->ungrab(hotkey); });
     }
 }
 
