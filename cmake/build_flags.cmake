@@ -34,11 +34,11 @@ macro(brumeta_test_program_flags)
   endif()
 endmacro()
 
-# The sanitizer and fuzzing trees are built for their suites alone and never read by clang-tidy:
-# their sources are compiled sixteen to a unit, which parses the shared headers and generates
-# the JSON templates once per batch rather than once per file (a cold ASan tree took 24 minutes
-# on two cores file by file). A value given on the command line is kept.
-if((BRUMETA_SANITIZE OR BRUMETA_FUZZ) AND NOT DEFINED CMAKE_UNITY_BUILD)
+# Sources are compiled sixteen to a unit, which parses the shared headers and generates the JSON
+# templates once per batch rather than once per file (a cold ASan tree took 24 minutes on two
+# cores file by file, 7 so). clang-tidy still reads each source on its own
+# (tools/checks/tidy_sources.py). A value given on the command line is kept.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
