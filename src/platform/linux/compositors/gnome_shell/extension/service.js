@@ -404,6 +404,11 @@ function createService({Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, Po
                 }
                 if (window.get_maximized() !== 0)
                     window.unmaximize(Meta.MaximizeFlags.BOTH);
+                // A new size takes effect when the window draws at it, and a window the others
+                // cover gets no chance to draw: resized where it stood, under another window
+                // that had just grown over it, it kept its old frame. The position alone is
+                // applied at once, so each window first goes where it will be seen.
+                window.move_frame(true, frame.x, frame.y);
                 window.move_resize_frame(true, frame.x, frame.y, frame.width, frame.height);
             }
             invocation.return_value(new GLib.Variant('(b)', [all]));
