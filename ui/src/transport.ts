@@ -39,7 +39,10 @@ export interface Transport {
   listen<T = unknown>(event: string, handler: (payload: T) => void): Unsubscribe;
   /** Calls `handler` with the absolute paths of files dropped on this window. */
   onDrop(handler: (paths: string[]) => void): Unsubscribe;
-  /** Calls `handler` with true when this window gains the keyboard focus, false when it loses it. */
+  /**
+   * Calls `handler` with true when this window gains the keyboard focus, false when it loses it;
+   * never in the desktop shell, which hides its panels on focus loss itself.
+   */
   onFocusChange(handler: (focused: boolean) => void): Unsubscribe;
   /** A URL an <img> can load for a local file in the data directory's clipboard-images folder. */
   imageUrl(path: string): string;
@@ -194,7 +197,10 @@ export function createNativeTransport(win: Window, handler: NativeHandler): Tran
     },
     listen: <T>(event: string, h: (payload: T) => void) => hub.add(event, h as (p: unknown) => void),
     onDrop: (h) => listenDrops(win, h),
-    onFocusChange: (h) => listenFocus(win, h),
+    // The desktop shell hides its panels on focus loss itself, and tells a real loss of the focus
+    // from the brief one of a key grab (brumeta's own hotkey among them). The page sees both as a
+    // blur: hiding on it raced the hotkey's own toggle, which then showed the panel again.
+    onFocusChange: () => () => {},
     imageUrl: (path) => `brumeta-image://local${encodePath(path)}`,
     ready: () => {
       if (readySent) return;
