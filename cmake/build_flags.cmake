@@ -36,7 +36,7 @@ endmacro()
 
 # Sources are compiled sixteen to a unit, which parses the shared headers and generates the JSON
 # templates once per batch rather than once per file (a cold ASan tree took 24 minutes on two
-# cores file by file, 7 so). clang-tidy still reads each source on its own
+# cores file by file, 7 minutes in batches). clang-tidy still reads each source on its own
 # (tools/checks/tidy_sources.py). A value given on the command line is kept.
 if(NOT DEFINED CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
